@@ -1,0 +1,32 @@
+// The four exports. They are thin: find or create the object that owns the
+// face and hand back one interface. No exception leaves them.
+#include "VarnolithExports.h"
+
+extern "C" IVarnolithScanner* VN_API CreateVarnolithScanner()
+{
+    return nullptr;
+}
+
+extern "C" HRESULT VN_API CreateInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_IVarnolithPopWndMgr))
+        return E_NOTIMPL;
+    if (IsEqualIID(iid, IID_IVarnolithAttack))
+        return E_NOTIMPL;
+    return E_NOTIMPL;
+}
+
+extern "C" ITarnisExaminPluginFactory* VN_API CreatePluginFactory()
+{
+    return nullptr;
+}
+
+extern "C" ISiteUIPage* VN_API CreateSiteUIPage(PaviloUI::Isite_engine* engine, IUnknown* hostElement,
+                                                INT_PTR)
+{
+    if (!engine || !hostElement)
+        return nullptr;
+    return nullptr;
+}

@@ -1,0 +1,42 @@
+# Placing modules in the suite install folder, and the Wine side of tests.
+
+# Everything that makes up the laid-out suite folder.
+add_custom_target(varnolith_suite ALL)
+
+# varnolith_place(<target> [SUBDIR <folder below the suite folder>] [NOT_SUITE])
+# puts the target's binary where the suite keeps it; unless NOT_SUITE it
+# becomes part of varnolith_suite.
+function(varnolith_place target)
+  cmake_parse_arguments(P "NOT_SUITE" "SUBDIR" "" ${ARGN})
+  if(NOT P_NOT_SUITE)
+    add_dependencies(varnolith_suite ${target})
+  endif()
+  set(dir ${VARNOLITH_SUITE_DIR})
+  if(P_SUBDIR)
+    set(dir ${VARNOLITH_SUITE_DIR}/${P_SUBDIR})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${dir}
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    PREFIX "")
+endfunction()
+
+# A Linux path as Wine's Z: drive shows it.
+function(varnolith_wine_path out path)
+  string(REPLACE "/" "\\" p "${path}")
+  set(${out} "Z:${p}" PARENT_SCOPE)
+endfunction()
+
+varnolith_wine_path(VARNOLITH_SUITE_WINPATH ${VARNOLITH_SUITE_DIR})
+varnolith_wine_path(VARNOLITH_LIB_WINPATH ${VARNOLITH_LIB_DIR})
+
+# What every test process sees. The Wine server is started by
+# scripts/test.sh before CTest runs.
+set(VARNOLITH_TEST_ENV
+  "WINEPREFIX=${VARNOLITH_WINEPREFIX}"
+  "WINEARCH=win64"
+  "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=mscoree,mshtml="
+  "VARNOLITH_SUITE=${VARNOLITH_SUITE_WINPATH}"
+  "VARNOLITH_BUILD_DIR=${CMAKE_BINARY_DIR}"
+  "VARNOLITH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

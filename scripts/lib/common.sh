@@ -1,0 +1,54 @@
+# Shared by scripts/test.sh and scripts/demo.sh: set-up, build, Wine.
+# shellcheck shell=bash
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD=$ROOT/build
+
+log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+
+# Installs what is missing and builds the third-party cache.
+prepare_machine() {
+  VARNOLITH_DEPS_CACHE=$(bash "$ROOT/scripts/setup.sh" | tail -n 1)
+  export VARNOLITH_DEPS_CACHE
+}
+
+build_all() {
+  cd "$ROOT"
+  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake --preset mingw >/dev/null
+  fi
+  cmake --build --preset mingw -j "$(nproc)"
+}
+
+wine_env() {
+  export WINEPREFIX=$BUILD/wineprefix
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # No Mono or Gecko install prompts.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# A persistent server first, then wineboot with every stream on /dev/null:
+# otherwise Wine's helper processes inherit the caller's pipes and whoever
+# reads them (CTest) waits forever.
+wine_start() {
+  wine_env
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wineboot -u </dev/null >/dev/null 2>&1
+  # Headless: the null graphics driver; a crash ends the process, no dialog.
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
+  wait_for_boot
+}
+
+# wineboot returns before its services settle; a trivial command proves the
+# prefix answers.
+wait_for_boot() {
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+wine_stop() {
+  wine_env
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+}

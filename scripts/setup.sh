@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Prepares a Debian bookworm machine for building and testing: Debian packages
+# (MinGW-w64, Wine with its 32-bit half, CMake, ...) and the MinGW builds of
+# OpenSSL libcrypto and minizip, made from Debian's source packages into a
+# cache outside the work tree. Safe to run again: it only does what is missing.
+#
+# Environment:
+#   VARNOLITH_DEPS_CACHE  cache folder (default ~/.cache/varnolith-deps)
+set -euo pipefail
+
+CACHE=${VARNOLITH_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnolith-deps}
+CROSS=i686-w64-mingw32
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+log() { printf '[setup] %s\n' "$*" >&2; }
+
+# Runs a build step with its output kept in a log, shown only on failure.
+quiet() {
+  local logfile=$1; shift
+  if ! "$@" >>"$logfile" 2>&1; then
+    tail -n 40 "$logfile" >&2
+    log "failed: $*"
+    return 1
+  fi
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+PACKAGES=(
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  libz-mingw-w64-dev
+  wine wine64 wine32:i386
+  cmake ninja-build make perl python3 openssl
+  googletest
+  xvfb xauth
+  dpkg-dev xz-utils ca-certificates file unzip zip
+)
+
+missing_packages() {
+  local p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages)
+  [ -z "$missing" ] && return 0
+  log "installing: $(echo $missing)"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+  fi
+  as_root apt-get update -qq
+  # shellcheck disable=SC2086
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# apt-get source needs deb-src entries; copy the Debian deb entries already
+# configured (same mirror, same keyring) with their type changed.
+SRC_LIST=/etc/apt/sources.list.d/varnolith-deb-src.list
+SRC_DEB822=/etc/apt/sources.list.d/varnolith-deb-src.sources
+ensure_deb_src() {
+  [ -f "$SRC_LIST" ] || [ -f "$SRC_DEB822" ] && return 0
+  local list deb822 f
+  list=$(mktemp); deb822=$(mktemp)
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    grep -E '^deb[[:space:]]' | grep -i debian | sed -E 's/^deb[[:space:]]/deb-src /' | sort -u > "$list" || true
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$SRC_DEB822" ] || continue
+    awk 'BEGIN{RS="";ORS="\n\n"}
+      /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ {
+        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f" >> "$deb822"
+  done
+  [ -s "$list" ] && as_root cp "$list" "$SRC_LIST"
+  [ -s "$deb822" ] && as_root cp "$deb822" "$SRC_DEB822"
+  if [ ! -s "$list" ] && [ ! -s "$deb822" ]; then
+    printf '%s\n' "deb-src http://deb.debian.org/debian bookworm main" \
+      "deb-src http://deb.debian.org/debian-security bookworm-security main" > "$list"
+    as_root cp "$list" "$SRC_LIST"
+  fi
+  rm -f "$list" "$deb822"
+  as_root apt-get update -qq
+}
+
+# Downloads and unpacks the first source version of $1 that the mirror has
+# whole; prints "<version> <folder>".
+fetch_source() {
+  local pkg=$1 work=$2 v
+  ensure_deb_src
+  mkdir -p "$work"
+  for v in $(apt-cache showsrc "$pkg" | awk '/^Version:/{print $2}' | sort -Vr -u); do
+    rm -rf "$work"/*
+    if (cd "$work" && apt-get source -qq --download-only "$pkg=$v" >/dev/null 2>&1); then
+      local dsc
+      dsc=$(ls "$work"/*.dsc | head -n1)
+      (cd "$work" && dpkg-source -x --no-check "$dsc" src >/dev/null)
+      echo "$v $work/src"
+      return 0
+    fi
+    log "source $pkg $v not downloadable, trying the next"
+  done
+  log "no source version of $pkg could be downloaded"
+  return 1
+}
+
+build_openssl() {
+  [ -f "$CACHE/openssl/.done" ] && return 0
+  local work out ver dir
+  work=$(mktemp -d)
+  read -r ver dir < <(fetch_source openssl "$work") || true
+  [ -n "${ver:-}" ] || exit 1
+  out="$CACHE/openssl-${ver//[:\/]/_}"
+  log "building libcrypto $ver for MinGW into $out"
+  (
+    cd "$dir"
+    quiet "$work/build.log" ./Configure mingw no-shared no-tests no-module no-asm \
+      --cross-compile-prefix=$CROSS- --prefix="$out" --libdir=lib CC=gcc-posix
+    quiet "$work/build.log" make -j"$JOBS" build_libs
+    quiet "$work/build.log" make install_dev
+  )
+  rm -rf "$work"
+  ln -sfn "$(basename "$out")" "$CACHE/openssl"
+  touch "$out/.done"
+}
+
+build_minizip() {
+  [ -f "$CACHE/minizip/.done" ] && return 0
+  local work out ver dir f
+  work=$(mktemp -d)
+  read -r ver dir < <(fetch_source zlib "$work") || true
+  [ -n "${ver:-}" ] || exit 1
+  out="$CACHE/minizip-${ver//[:\/]/_}"
+  log "building minizip $ver for MinGW into $out"
+  mkdir -p "$out/lib" "$out/include/minizip"
+  (
+    cd "$dir/contrib/minizip"
+    for f in zip ioapi iowin32; do
+      quiet "$work/build.log" $CROSS-gcc-posix -O2 -c "$f.c" -o "$work/$f.o"
+    done
+    $CROSS-ar rcs "$out/lib/libminizip.a" "$work/zip.o" "$work/ioapi.o" "$work/iowin32.o"
+    cp zip.h ioapi.h iowin32.h "$out/include/minizip/"
+  )
+  rm -rf "$work"
+  ln -sfn "$(basename "$out")" "$CACHE/minizip"
+  touch "$out/.done"
+}
+
+main() {
+  install_packages
+  mkdir -p "$CACHE"
+  build_openssl
+  build_minizip
+  echo "$CACHE"
+}
+
+main "$@"

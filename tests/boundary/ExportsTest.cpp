@@ -1,0 +1,125 @@
+// The library's boundary as the suite meets it: the exports, their argument
+// rules, and what loading the library does to the process.
+#include "SuiteTest.h"
+#include "VarnolithExports.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vntest;
+
+namespace {
+
+const GUID kUnknownIid = {0x12345678, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
+void* const kMarker = reinterpret_cast<void*>(0xdeadbeef);
+
+// DLL names the library imports, read from its import table without
+// running it.
+std::vector<std::string> ImportedDllNames(const std::wstring& path)
+{
+    std::vector<std::string> names;
+    HMODULE image = ::LoadLibraryExW(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    if (!image)
+        return names;
+    auto base = reinterpret_cast<const BYTE*>(image);
+    auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    auto desc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+    for (; dir.VirtualAddress && desc->Name; ++desc)
+        names.emplace_back(reinterpret_cast<const char*>(base + desc->Name));
+    ::FreeLibrary(image);
+    return names;
+}
+
+class ExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_lib) << "cannot load " << Narrow(LibraryPath()) << ", error " << m_lib.LoadError();
+    }
+    LoadedModule m_lib{LibraryPath()};
+};
+
+} // namespace
+
+TEST_F(ExportsTest, OrdinalsAndNamesNameTheSameFunctions)
+{
+    struct Case {
+        const char* name;
+        WORD ordinal;
+    } cases[] = {
+        {"CreateVarnolithScanner", VARNOLITH_ORDINAL_CreateVarnolithScanner},
+        {"CreateInterface", VARNOLITH_ORDINAL_CreateInterface},
+        {"CreatePluginFactory", VARNOLITH_ORDINAL_CreatePluginFactory},
+        {"CreateSiteUIPage", VARNOLITH_ORDINAL_CreateSiteUIPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* byName = m_lib.Export<void*>(c.name);
+        ASSERT_NE(byName, nullptr);
+        EXPECT_EQ(byName, m_lib.Export<void*>(c.ordinal));
+    }
+}
+
+TEST_F(ExportsTest, CreateInterfaceArgumentRules)
+{
+    auto createInterface = m_lib.Export<PFN_CreateInterface>("CreateInterface");
+    ASSERT_NE(createInterface, nullptr);
+
+    // A null out-pointer is refused before the identifier is looked at.
+    const GUID* anyIid[] = {&kUnknownIid, &IID_IUnknown, &IID_IVarnolithPopWndMgr, &IID_IVarnolithAttack};
+    for (const GUID* iid : anyIid)
+        EXPECT_EQ(createInterface(*iid, nullptr), E_INVALIDARG);
+
+    // Identifiers the export does not hand out, not even IUnknown.
+    const GUID* refused[] = {&kUnknownIid, &IID_IUnknown, &IID_IDispatch};
+    for (const GUID* iid : refused) {
+        void* out = kMarker;
+        EXPECT_EQ(createInterface(*iid, &out), E_NOTIMPL);
+        EXPECT_EQ(out, kMarker) << "the out-pointer must not be written";
+    }
+}
+
+TEST_F(ExportsTest, CreateSiteUIPageRefusesMissingArguments)
+{
+    auto createPage = m_lib.Export<PFN_CreateSiteUIPage>("CreateSiteUIPage");
+    ASSERT_NE(createPage, nullptr);
+    IUnknown* host = reinterpret_cast<IUnknown*>(kMarker); // never touched: the engine is missing
+    EXPECT_EQ(createPage(nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(createPage(nullptr, host, 0), nullptr);
+    EXPECT_EQ(createPage(reinterpret_cast<PaviloUI::Isite_engine*>(kMarker), nullptr, 0), nullptr);
+}
+
+// Loading the library runs nothing but its entry point and static
+// initialisation: no other module arrives, and unloading leaves the process
+// as it was.
+TEST(LoadUnload, LoadsNoOtherModule)
+{
+    const std::wstring path = LibraryPath();
+    std::vector<std::string> imports = ImportedDllNames(path);
+    ASSERT_FALSE(imports.empty());
+    std::vector<HMODULE> pinned;
+    for (const std::string& dll : imports) {
+        HMODULE m = ::LoadLibraryA(dll.c_str());
+        ASSERT_NE(m, nullptr) << dll;
+        pinned.push_back(m);
+    }
+
+    const std::set<std::wstring> before = LoadedModulePaths();
+    {
+        LoadedModule lib(path);
+        ASSERT_TRUE(lib);
+        std::set<std::wstring> during = LoadedModulePaths();
+        std::vector<std::wstring> added;
+        for (const std::wstring& m : during)
+            if (!before.count(m))
+                added.push_back(m);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0], Lower(path));
+    }
+    EXPECT_EQ(LoadedModulePaths(), before);
+    for (HMODULE m : pinned)
+        ::FreeLibrary(m);
+}
