@@ -1,0 +1,94 @@
+#include "StandinEnv.h"
+
+#include "PrivateSuite.h"
+
+#include <windows.h>
+
+#include <sstream>
+
+namespace vntest {
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buf[65536];
+    DWORD got = 0;
+    while (::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
+        bytes.append(buf, got);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+StandinEnv::StandinEnv()
+{
+    static LONG counter = 0;
+    wchar_t name[64];
+    _snwprintf(name, ARRAYSIZE(name), L"vn-standin-%lu-%ld", ::GetCurrentProcessId(),
+               ::InterlockedIncrement(&counter));
+    name[ARRAYSIZE(name) - 1] = L'\0';
+    m_dir = TempDir() + name + L"\\";
+    MakeFolders(m_dir);
+    m_config = m_dir + L"standins.ini";
+    m_log = m_dir + L"standins.log";
+    Reset();
+}
+
+StandinEnv::~StandinEnv()
+{
+    RemoveTree(m_dir);
+}
+
+void StandinEnv::Set(const std::wstring& section, const std::wstring& key, const std::wstring& value)
+{
+    ::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), m_config.c_str());
+}
+
+void StandinEnv::Reset()
+{
+    ::DeleteFileW(m_config.c_str());
+    ClearLog();
+}
+
+void StandinEnv::ClearLog()
+{
+    ::DeleteFileW(m_log.c_str());
+}
+
+std::vector<std::string> StandinEnv::LogLines() const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFileBytes(m_log));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> StandinEnv::LogLines(const std::string& prefix) const
+{
+    std::vector<std::string> matching;
+    for (const std::string& line : LogLines())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            matching.push_back(line);
+    return matching;
+}
+
+EnvVars StandinEnv::Vars() const
+{
+    return {{L"VARNOLITH_STANDIN_CONFIG", m_config}, {L"VARNOLITH_STANDIN_LOG", m_log}};
+}
+
+void StandinEnv::Apply() const
+{
+    for (const auto& [name, value] : Vars())
+        ::SetEnvironmentVariableW(name.c_str(), value.c_str());
+}
+
+} // namespace vntest
