@@ -74,6 +74,8 @@ std::wstring QuoteArg(const std::wstring& arg)
 
 ChildProcess::~ChildProcess()
 {
+    if (m_thread)
+        ::CloseHandle(m_thread);
     if (!m_process)
         return;
     if (::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
@@ -83,7 +85,7 @@ ChildProcess::~ChildProcess()
     ::CloseHandle(m_process);
 }
 
-bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env)
+bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env, bool suspended)
 {
     // This process's environment with the additions, as a sorted block.
     std::map<std::wstring, std::wstring, bool (*)(const std::wstring&, const std::wstring&)> vars(
@@ -113,24 +115,30 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          &block[0], folder.c_str(), &si, &pi)) {
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (suspended ? CREATE_SUSPENDED : 0);
+    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, &block[0],
+                          folder.c_str(), &si, &pi)) {
         m_error = ::GetLastError();
         return false;
     }
-    ::CloseHandle(pi.hThread);
+    m_thread = pi.hThread;
     m_process = pi.hProcess;
     m_pid = pi.dwProcessId;
     return true;
 }
 
 bool ChildProcess::StartCase(const std::wstring& exe, const wchar_t* name, const std::vector<std::wstring>& args,
-                             const EnvVars& env)
+                             const EnvVars& env, bool suspended)
 {
     std::wstring line = std::wstring(kChildSwitch) + name;
     for (const std::wstring& arg : args)
         line += L" " + QuoteArg(arg);
-    return Start(exe, line, env);
+    return Start(exe, line, env, suspended);
+}
+
+bool ChildProcess::Resume()
+{
+    return m_thread && ::ResumeThread(m_thread) != static_cast<DWORD>(-1);
 }
 
 bool ChildProcess::Wait(DWORD timeoutMs, DWORD* exitCode)

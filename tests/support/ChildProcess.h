@@ -39,11 +39,15 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts exe with the given (already quoted) arguments, this process's
-    // environment plus env, the exe's folder as current directory.
-    bool Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env = {});
+    // environment plus env, the exe's folder as current directory. A
+    // suspended child runs once Resume is called (e.g. after the test set
+    // something up for its process id).
+    bool Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env = {},
+               bool suspended = false);
     // Starts exe as child case `name` with the arguments (quoted here).
     bool StartCase(const std::wstring& exe, const wchar_t* name, const std::vector<std::wstring>& args = {},
-                   const EnvVars& env = {});
+                   const EnvVars& env = {}, bool suspended = false);
+    bool Resume();
 
     DWORD Pid() const { return m_pid; }
     HANDLE Handle() const { return m_process; }
@@ -54,6 +58,7 @@ public:
 
 private:
     HANDLE m_process = nullptr;
+    HANDLE m_thread = nullptr;
     DWORD m_pid = 0;
     DWORD m_error = 0;
 };
