@@ -17,4 +17,8 @@ std::wstring PreloadArg(const std::wstring& path);
 // Applies and removes the options above from args; FALSE when one failed.
 bool PrepareUnitChild(std::vector<std::wstring>& args);
 
+// Appends "child: <line>" to the stand-in log (VARNOLITH_STANDIN_LOG), so
+// the parent can read what the child did, in order with the stand-ins.
+void ChildLog(const std::string& line);
+
 } // namespace vntest

@@ -20,29 +20,13 @@ namespace {
 
 const wchar_t kAppPathKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Corvane.exe";
 
-// Appends a line to the stand-in log, so the parent sees what the child did.
-void ChildLog(const char* line)
-{
-    wchar_t path[MAX_PATH] = {};
-    if (!::GetEnvironmentVariableW(L"VARNOLITH_STANDIN_LOG", path, ARRAYSIZE(path)))
-        return;
-    HANDLE file = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    std::string text = std::string(line) + "\n";
-    DWORD written = 0;
-    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    ::CloseHandle(file);
-}
-
 // Tells whether the runtime's exit ran the static destructors.
 struct ExitWitness {
     bool armed = false;
     ~ExitWitness()
     {
         if (armed)
-            ChildLog("child: static destructors ran");
+            vntest::ChildLog("static destructors ran");
     }
 };
 ExitWitness g_exitWitness;
