@@ -202,6 +202,11 @@ void EngineCore::Finish(const std::shared_ptr<Run>& run)
 
 void EngineCore::WaitFor(const std::vector<std::shared_ptr<Run>>& runs)
 {
+    // Called while handling a message a worker sent: that worker waits for
+    // this very thread, so waiting for it would never end. The runs are
+    // stopped already and send nothing after the event in progress.
+    if (::InSendMessage())
+        return;
     const DWORD self = ::GetCurrentThreadId();
     for (const auto& run : runs) {
         HANDLE thread = nullptr;
