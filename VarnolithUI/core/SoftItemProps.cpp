@@ -83,7 +83,7 @@ bool IsSoftExamItem(IVarnolithSoftItem* item) { return ReadSoftBool(item, SOFTPR
 atl::CString GetSoftRevision(IVarnolithSoftItem* item)
 {
     atl::CString revision = ReadSoftText(item, SOFTPROP_REVISION);
-    if (revision.IsEmpty())
+    if (item && revision.IsEmpty())
         revision = L"0";
     return revision;
 }

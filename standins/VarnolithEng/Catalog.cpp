@@ -84,6 +84,14 @@ std::vector<std::wstring> SplitList(const std::wstring& s)
     }
 }
 
+// A text in double quotes keeps its blanks: `usage_rule = " 3|10 "`.
+std::wstring Unquote(const std::wstring& s)
+{
+    if (s.size() >= 2 && s.front() == L'"' && s.back() == L'"')
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
 bool ParseInt64(const std::wstring& s, INT64& out)
 {
     if (s.empty())
@@ -316,12 +324,12 @@ private:
             PropValue v;
             v.isText = prop->isText;
             if (prop->isText)
-                v.text = value;
+                v.text = Unquote(value);
             else
                 ok = ParseBool(value, v.flag);
             r.props[prop->id] = v;
         } else if (name == L"name") {
-            r.name = value;
+            r.name = Unquote(value);
         } else if (name == L"icon") {
             r.iconPath = value;
         } else if (name == L"location") {

@@ -76,6 +76,24 @@ private:
     PFN_VarnolithEngCreateInterface m_create = nullptr;
 };
 
+// The items one synchronous scan of the current catalogue reports, kept
+// with the engine module whose code they run.
+class ScannedItems {
+public:
+    ScannedItems();
+    ~ScannedItems();
+    ScannedItems(const ScannedItems&) = delete;
+    ScannedItems& operator=(const ScannedItems&) = delete;
+
+    const std::vector<atl::ComPtr<IVarnolithSoftItem>>& All() const { return m_items; }
+    // The item of a key, or null.
+    IVarnolithSoftItem* operator[](const wchar_t* key) const;
+
+private:
+    EngineModule m_module;
+    std::vector<atl::ComPtr<IVarnolithSoftItem>> m_items;
+};
+
 // Ends the process when a test that could deadlock does not finish in time.
 class Watchdog {
 public:

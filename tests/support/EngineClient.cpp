@@ -124,6 +124,36 @@ EngineModule::EngineModule(const std::wstring& path) : m_module(path)
         m_create = m_module.Export<PFN_VarnolithEngCreateInterface>("CreateInterface");
 }
 
+ScannedItems::ScannedItems()
+{
+    auto engine = m_module.Make<IVarnolithEngine>(IID_IVarnolithEngine);
+    if (!engine)
+        return;
+    atl::ComPtr<RecordingCallback> cb(new RecordingCallback());
+    if (FAILED(engine->Init(cb.Get())))
+        return;
+    engine->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_SYNC);
+    engine->Uninit();
+    for (const EngineEvent& e : cb->Events()) {
+        if (e.name == L"OnSoftItem" && e.item)
+            m_items.push_back(e.item);
+    }
+}
+
+ScannedItems::~ScannedItems()
+{
+    m_items.clear(); // before the module goes
+}
+
+IVarnolithSoftItem* ScannedItems::operator[](const wchar_t* key) const
+{
+    for (const auto& item : m_items) {
+        if (::lstrcmpW(item->GetKey(), key) == 0)
+            return item.Get();
+    }
+    return nullptr;
+}
+
 Watchdog::Watchdog(DWORD ms) : m_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_ms(ms)
 {
     m_thread = ::CreateThread(nullptr, 0, &Watchdog::Proc, this, 0, nullptr);
