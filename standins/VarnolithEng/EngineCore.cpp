@@ -44,10 +44,12 @@ HRESULT EngineCore::Init(IVarnolithEngCallback* callback)
     const EngineScript& s = Script();
     if (FAILED(s.initResult))
         return s.initResult;
+    atl::ComPtr<IVarnolithEngCallback> previous(callback);
     {
         atl::CritSecLock lock(m_cs);
-        m_callback = callback;
+        previous.Swap(m_callback);
     }
+    previous.Reset(); // a callback of an earlier Init goes outside the lock
     if (s.initError != 0) {
         const int code = s.initError;
         Start(RunKind::Init, s.initErrorOnWorker ? ENG_MODE_ASYNC : ENG_MODE_SYNC, [this, code](Run& run) {

@@ -33,6 +33,20 @@ HRESULT LoggedInit(EngineCore& core, IVarnolithEngCallback* callback)
     return hr;
 }
 
+HRESULT LoggedUninit(EngineCore& core)
+{
+    LogCall(core.Name(), L"Uninit");
+    core.Uninit();
+    return S_OK;
+}
+
+HRESULT LoggedStop(EngineCore& core, const wchar_t* call)
+{
+    LogCall(core.Name(), call);
+    core.Stop(nullptr);
+    return S_OK;
+}
+
 HRESULT LoggedExamine(EngineCore& core, INT64 doneFlag, INT64 p2, int mode)
 {
     LogCall(core.Name(), L"Examine", {{L"flag", doneFlag ? L"set" : L"null"}, {L"p2", Num(p2)}, {L"mode", Num(mode)}});
@@ -57,9 +71,7 @@ HRESULT CMainEngine::Init(IVarnolithEngCallback* callback)
 
 HRESULT CMainEngine::Uninit()
 {
-    LogCall(m_core->Name(), L"Uninit");
-    m_core->Uninit();
-    return S_OK;
+    return LoggedUninit(*m_core);
 }
 
 HRESULT CMainEngine::Execute(int command, INT64 p1, INT64 p2, int mode)
@@ -96,9 +108,7 @@ HRESULT CMainEngine::ExecuteEx(INT64 p1, INT64 p2, int mode)
 
 HRESULT CMainEngine::Stop()
 {
-    LogCall(m_core->Name(), L"Stop");
-    m_core->Stop(nullptr);
-    return S_OK;
+    return LoggedStop(*m_core, L"Stop");
 }
 
 HRESULT CMainEngine::StopScan()
@@ -174,9 +184,7 @@ HRESULT CExamEngine::Examine(INT64 doneFlag, INT64 p2)
 
 HRESULT CExamEngine::StopExamine()
 {
-    LogCall(m_core->Name(), L"StopExamine");
-    m_core->Stop(nullptr);
-    return S_OK;
+    return LoggedStop(*m_core, L"StopExamine");
 }
 
 // ---- plug-in engine ----------------------------------------------------------
@@ -193,9 +201,7 @@ HRESULT CPluginEngine::Init(IVarnolithEngCallback* callback)
 
 HRESULT CPluginEngine::Uninit()
 {
-    LogCall(m_core->Name(), L"Uninit");
-    m_core->Uninit();
-    return S_OK;
+    return LoggedUninit(*m_core);
 }
 
 HRESULT CPluginEngine::Examine(INT64 doneFlag, INT64 p2)
@@ -219,9 +225,7 @@ HRESULT CPluginEngine::CleanList(INT64 keys, INT64 count)
 
 HRESULT CPluginEngine::Stop()
 {
-    LogCall(m_core->Name(), L"Stop");
-    m_core->Stop(nullptr);
-    return S_OK;
+    return LoggedStop(*m_core, L"Stop");
 }
 
 } // namespace eng

@@ -43,6 +43,21 @@ INT64 KeyArray(const wchar_t** keys)
     return static_cast<INT64>(reinterpret_cast<intptr_t>(keys));
 }
 
+INT64 FlagAddress(volatile int* flag)
+{
+    return static_cast<INT64>(reinterpret_cast<intptr_t>(flag));
+}
+
+// An examination engine of the current catalogue, initialised with cb.
+ComPtr<IVarnolithExamEngine> InitExam(const EngineModule& eng, RecordingCallback* cb)
+{
+    auto exam = eng.Make<IVarnolithExamEngine>(IID_IVarnolithExamEngine);
+    if (exam) {
+        EXPECT_EQ(exam->Init(cb), S_OK);
+    }
+    return exam;
+}
+
 } // namespace
 
 TEST(EngineStandin, CreateInterfaceHandsOutANewEnginePerCall)
@@ -622,11 +637,10 @@ TEST(EngineStandin, ExamEngineExaminesOnAWorkerAndStopsAtFinalRelease)
     {
         EngineScenario scenario(kThree);
         auto cb = NewCallback();
-        auto exam = eng.Make<IVarnolithExamEngine>(IID_IVarnolithExamEngine);
+        auto exam = InitExam(eng, cb.Get());
         ASSERT_TRUE(exam);
-        EXPECT_EQ(exam->Init(cb.Get()), S_OK);
         volatile int done = 0;
-        EXPECT_EQ(exam->Examine(static_cast<INT64>(reinterpret_cast<intptr_t>(&done)), 0), S_OK);
+        EXPECT_EQ(exam->Examine(FlagAddress(&done), 0), S_OK);
         ASSERT_TRUE(cb->WaitForEnd(ENG_OP_SCAN));
         for (int i = 0; i < 200 && !done; ++i)
             ::Sleep(10);
@@ -640,11 +654,10 @@ TEST(EngineStandin, ExamEngineExaminesOnAWorkerAndStopsAtFinalRelease)
     {
         EngineScenario scenario(std::string(kSlowScan) + "[engine]\nexam_done = 0\n");
         auto cb = NewCallback();
-        auto exam = eng.Make<IVarnolithExamEngine>(IID_IVarnolithExamEngine);
+        auto exam = InitExam(eng, cb.Get());
         ASSERT_TRUE(exam);
-        EXPECT_EQ(exam->Init(cb.Get()), S_OK);
         volatile int done = 0;
-        EXPECT_EQ(exam->Examine(static_cast<INT64>(reinterpret_cast<intptr_t>(&done)), 0), S_OK);
+        EXPECT_EQ(exam->Examine(FlagAddress(&done), 0), S_OK);
         ::Sleep(50);
         exam.Reset(); // no Uninit on this interface: the final release stops it
         EXPECT_EQ(cb->ReleasedOnThread(), ::GetCurrentThreadId());
@@ -657,11 +670,10 @@ TEST(EngineStandin, ExamEngineExaminesOnAWorkerAndStopsAtFinalRelease)
     {
         EngineScenario scenario(std::string(kThree) + "[engine]\nexam_sync = 1\n");
         auto cb = NewCallback();
-        auto exam = eng.Make<IVarnolithExamEngine>(IID_IVarnolithExamEngine);
+        auto exam = InitExam(eng, cb.Get());
         ASSERT_TRUE(exam);
-        EXPECT_EQ(exam->Init(cb.Get()), S_OK);
         volatile int done = 0;
-        EXPECT_EQ(exam->Examine(static_cast<INT64>(reinterpret_cast<intptr_t>(&done)), 0), S_OK);
+        EXPECT_EQ(exam->Examine(FlagAddress(&done), 0), S_OK);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(cb->Events().size(), 6u);
         EXPECT_EQ(exam->StopExamine(), S_OK);
@@ -678,7 +690,7 @@ TEST(EngineStandin, PluginEngineExaminesAndCleansSynchronously)
     ASSERT_TRUE(plugin);
     EXPECT_EQ(plugin->Init(cb.Get()), S_OK);
     volatile int done = 0;
-    EXPECT_EQ(plugin->Examine(static_cast<INT64>(reinterpret_cast<intptr_t>(&done)), 0), S_OK);
+    EXPECT_EQ(plugin->Examine(FlagAddress(&done), 0), S_OK);
     EXPECT_EQ(done, 1);
     const wchar_t* keys[] = {L"2", L"1"};
     EXPECT_EQ(plugin->CleanList(KeyArray(keys), 2), S_OK);
@@ -719,7 +731,7 @@ TEST(EngineStandin, ExamCopyKeepsItsOwnStateAndSettings)
         p->Init(cbExam.Get());
         m->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_SYNC);
         volatile int done = 0;
-        p->Examine(static_cast<INT64>(reinterpret_cast<intptr_t>(&done)), 0);
+        p->Examine(FlagAddress(&done), 0);
         EXPECT_EQ(cbMain->Events().size(), 3u);
         EXPECT_EQ(cbExam->Events().size(), 4u);
         m->Uninit();
