@@ -71,6 +71,17 @@ long SettingInt(const wchar_t* section, const wchar_t* key, long def)
     return static_cast<long>(std::wcstoul(text.c_str(), nullptr, 0));
 }
 
+bool BeginInitLibs(const wchar_t* section, TarnisExportTable* table, int* result, LONG* capacity)
+{
+    *result = static_cast<int>(SettingInt(section, L"InitLibs", 0));
+    Log(L"%ls InitLibs count=%ld -> %d", section, table ? table->count : -1L, *result);
+    if (*result != 0 || !table)
+        return false;
+    *capacity = table->count;
+    table->count = SettingInt(section, L"Count", TARNIS_EXPORT_TABLE_CAPACITY);
+    return true;
+}
+
 std::wstring FileNameOf(const wchar_t* path)
 {
     if (!path)

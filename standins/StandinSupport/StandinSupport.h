@@ -4,6 +4,8 @@
 // stand-in), and every call appends one line to the log file that the test
 // reads (VARNOLITH_STANDIN_LOG). Without the variables a stand-in behaves by
 // its defaults and logs nothing.
+#include "TarnisExportTable.h"
+
 #include <windows.h>
 
 #include <string>
@@ -18,6 +20,13 @@ std::wstring Setting(const wchar_t* section, const wchar_t* key, const wchar_t* 
 bool HasSetting(const wchar_t* section, const wchar_t* key);
 // Numbers are decimal or 0x-hex.
 long SettingInt(const wchar_t* section, const wchar_t* key, long def);
+
+// The common part of a suite library's InitLibs, settings of its section:
+// InitLibs=<n> is the result (0: success), Count=<n> the count written
+// (default 256). Logs the call as "<section> InitLibs count=<in> -> <result>".
+// TRUE when the caller should fill its entries, with the capacity the
+// caller offered in *capacity.
+bool BeginInitLibs(const wchar_t* section, TarnisExportTable* table, int* result, LONG* capacity);
 
 // The text after the last backslash.
 std::wstring FileNameOf(const wchar_t* path);

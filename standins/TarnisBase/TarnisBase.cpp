@@ -13,6 +13,7 @@
 // (TARNISBASE_NO_CREATEOBJECT).
 #include "StandinSupport.h"
 #include "TarnisBase.h"
+#include "atl/ComObject.h"
 
 #include <new>
 #include <string>
@@ -39,29 +40,9 @@ std::wstring LevelFor(const wchar_t* path)
     return TRUE;
 }
 
-class FileInfo final : public ITarnisFileInfo {
+class FileInfo final : public atl::ComObject<ITarnisFileInfo> {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_ITarnisFileInfo))
-            return E_NOINTERFACE;
-        *out = static_cast<ITarnisFileInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_ref)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = ::InterlockedDecrement(&m_ref);
-        if (left == 0) {
-            standin::Log(L"TarnisBase FileInfo released");
-            delete this;
-        }
-        return static_cast<ULONG>(left);
-    }
+    ~FileInfo() override { standin::Log(L"TarnisBase FileInfo released"); }
 
     BOOL STDMETHODCALLTYPE Open(const wchar_t* path, int flags) override
     {
@@ -97,7 +78,6 @@ public:
     }
 
 private:
-    volatile LONG m_ref = 0;
     std::wstring m_section = L"TarnisBase.File:*";
 };
 
@@ -106,12 +86,10 @@ private:
 #ifndef TARNISBASE_NO_INITLIBS
 extern "C" __declspec(dllexport) int VN_API InitLibs(TarnisExportTable* table)
 {
-    int result = static_cast<int>(standin::SettingInt(kSection, L"InitLibs", 0));
-    standin::Log(L"TarnisBase InitLibs count=%ld -> %d", table ? table->count : -1L, result);
-    if (result != 0 || !table)
+    int result = 0;
+    LONG capacity = 0;
+    if (!standin::BeginInitLibs(kSection, table, &result, &capacity))
         return result;
-    LONG capacity = table->count;
-    table->count = standin::SettingInt(kSection, L"Count", TARNIS_EXPORT_TABLE_CAPACITY);
     if (capacity >= TARNISBASE_FN_TRUSTLEVEL && standin::SettingInt(kSection, L"Entry11", 1))
         table->functions[TARNISBASE_FN_TRUSTLEVEL - 1] = reinterpret_cast<void*>(&TrustLevel);
     return 0;

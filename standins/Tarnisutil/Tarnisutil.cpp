@@ -36,12 +36,10 @@ int VN_API OpenUrl(const wchar_t* url)
 
 extern "C" __declspec(dllexport) int VN_API InitLibs(TarnisExportTable* table)
 {
-    int result = static_cast<int>(standin::SettingInt(kSection, L"InitLibs", 0));
-    standin::Log(L"Tarnisutil InitLibs count=%ld -> %d", table ? table->count : -1L, result);
-    if (result != 0 || !table)
+    int result = 0;
+    LONG capacity = 0;
+    if (!standin::BeginInitLibs(kSection, table, &result, &capacity))
         return result;
-    LONG capacity = table->count;
-    table->count = standin::SettingInt(kSection, L"Count", TARNIS_EXPORT_TABLE_CAPACITY);
     if (capacity >= TARNISUTIL_FN_OPENURL) {
         table->functions[TARNISUTIL_FN_SHELLEXEC - 1] = reinterpret_cast<void*>(&ShellExec);
         table->functions[TARNISUTIL_FN_OPENURL - 1] = reinterpret_cast<void*>(&OpenUrl);

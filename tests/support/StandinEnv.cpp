@@ -1,7 +1,5 @@
 #include "StandinEnv.h"
 
-#include "PrivateSuite.h"
-
 #include <windows.h>
 
 #include <sstream>
@@ -23,24 +21,7 @@ std::string ReadFileBytes(const std::wstring& path)
     return bytes;
 }
 
-StandinEnv::StandinEnv()
-{
-    static LONG counter = 0;
-    wchar_t name[64];
-    _snwprintf(name, ARRAYSIZE(name), L"vn-standin-%lu-%ld", ::GetCurrentProcessId(),
-               ::InterlockedIncrement(&counter));
-    name[ARRAYSIZE(name) - 1] = L'\0';
-    m_dir = TempDir() + name + L"\\";
-    MakeFolders(m_dir);
-    m_config = m_dir + L"standins.ini";
-    m_log = m_dir + L"standins.log";
-    Reset();
-}
-
-StandinEnv::~StandinEnv()
-{
-    RemoveTree(m_dir);
-}
+StandinEnv::StandinEnv() : m_config(m_dir.Path() + L"standins.ini"), m_log(m_dir.Path() + L"standins.log") {}
 
 void StandinEnv::Set(const std::wstring& section, const std::wstring& key, const std::wstring& value)
 {
@@ -85,10 +66,10 @@ EnvVars StandinEnv::Vars() const
     return {{L"VARNOLITH_STANDIN_CONFIG", m_config}, {L"VARNOLITH_STANDIN_LOG", m_log}};
 }
 
-void StandinEnv::Apply() const
+void StandinEnv::Apply()
 {
     for (const auto& [name, value] : Vars())
-        ::SetEnvironmentVariableW(name.c_str(), value.c_str());
+        m_applied.push_back(std::make_unique<ScopedEnv>(name.c_str(), value));
 }
 
 } // namespace vntest

@@ -3,7 +3,9 @@
 // the stand-ins read (VARNOLITH_STANDIN_CONFIG) and a log they append to
 // (VARNOLITH_STANDIN_LOG), in a temporary folder of the test's own.
 #include "ChildProcess.h"
+#include "EngineStandin.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@ std::string ReadFileBytes(const std::wstring& path);
 class StandinEnv {
 public:
     StandinEnv();
-    ~StandinEnv();
     StandinEnv(const StandinEnv&) = delete;
     StandinEnv& operator=(const StandinEnv&) = delete;
 
@@ -31,14 +32,16 @@ public:
 
     // The two variables, for a child process.
     EnvVars Vars() const;
-    // Sets the two variables in this process (stand-ins loaded here read them).
-    void Apply() const;
+    // Sets the two variables in this process (stand-ins loaded here read
+    // them) until this object goes.
+    void Apply();
 
     const std::wstring& ConfigPath() const { return m_config; }
     const std::wstring& LogPath() const { return m_log; }
 
 private:
-    std::wstring m_dir;
+    TempFolder m_dir;
+    std::vector<std::unique_ptr<ScopedEnv>> m_applied;
     std::wstring m_config;
     std::wstring m_log;
 };

@@ -30,12 +30,6 @@ protected:
         ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
         ASSERT_TRUE(suite.AddFromSuite(L"Tarnisutil.dll"));
     }
-    void TearDown() override
-    {
-        ::SetEnvironmentVariableW(L"VARNOLITH_STANDIN_CONFIG", nullptr);
-        ::SetEnvironmentVariableW(L"VARNOLITH_STANDIN_LOG", nullptr);
-    }
-
     vntest::StandinEnv standins;
     vntest::PrivateSuite suite{L"wrapper"};
 };
