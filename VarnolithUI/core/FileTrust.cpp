@@ -10,8 +10,8 @@ namespace varnolith {
 
 namespace {
 
-// Only a short drive-letter path is loaded: the base library decides on
-// every other file, so it must not come from a share or a device path.
+// The base library is loaded only from a short drive-letter path; any other
+// suite folder leaves it unloaded, and then nothing is trusted.
 atl::CString BaseDllPath()
 {
     atl::CString path = JoinPath(GetSuiteInstallFolder(), L"TarnisBase.dll");
