@@ -82,6 +82,10 @@ TEST(SignatureVerdicts, FirstKindFoundDecides)
         {L"pe64_trailer", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
         {L"pe64_container", SIGNVERDICT_VALID, SIGNKIND_CONTAINER_3, SIGNSTATUS_READ},
         {L"pe64_container_bad", SIGNVERDICT_BAD, SIGNKIND_CONTAINER_3, SIGNSTATUS_READ},
+        // Signed in place by the build after linking.
+        {L"SignedBy_trailer", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
+        {L"SignedBy_container", SIGNVERDICT_VALID, SIGNKIND_CONTAINER_3, SIGNSTATUS_READ},
+        {L"SignedBy_resource", SIGNVERDICT_VALID, SIGNKIND_RESOURCE, SIGNSTATUS_READ},
     };
     for (const VerdictCase& c : cases) {
         SCOPED_TRACE(Narrow(c.fixture));
