@@ -56,7 +56,8 @@ bool Measure(const wchar_t* label, const wchar_t* path, const EVP_MD* md, double
     std::vector<BYTE> buffer(kReferenceRead);
     int verdict = -1;
     // Warm the cache and make sure the file is what it should be.
-    if (!CheckFileSignature(path, nullptr, &verdict) || verdict != SIGNVERDICT_VALID || !HashFile(path, md, buffer)) {
+    if (!CheckFileSignature(path, nullptr, &verdict) || verdict != SIGNVERDICT_VALID
+        || !HashFile(path, md, buffer)) {
         fwprintf(stderr, L"%ls: %ls is not a validly signed file (verdict %d)\n", label, path, verdict);
         return false;
     }
@@ -85,7 +86,8 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     double trailer = 0, container = 0;
-    if (!Measure(L"trailer", argv[1], EVP_sha256(), &trailer) || !Measure(L"container", argv[2], EVP_md5(), &container))
+    if (!Measure(L"trailer", argv[1], EVP_sha256(), &trailer)
+        || !Measure(L"container", argv[2], EVP_md5(), &container))
         return 1;
     wprintf(L"goal: at most 1.3\n");
     wprintf(L"%.3f\n", std::max(trailer, container));

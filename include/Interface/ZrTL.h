@@ -53,15 +53,15 @@ struct ThreadErrorStore {
 
 static_assert(sizeof(void*) == 4, "the error store layout is the 32-bit one");
 static_assert(sizeof(ThreadErrorRecord) == 672, "ThreadErrorRecord layout");
-static_assert(offsetof(ThreadErrorRecord, module) == 12 && offsetof(ThreadErrorRecord, sourceFile) == 76 &&
-                  offsetof(ThreadErrorRecord, line) == 140 && offsetof(ThreadErrorRecord, text) == 144 &&
-                  offsetof(ThreadErrorRecord, time) == 656,
+static_assert(offsetof(ThreadErrorRecord, module) == 12 && offsetof(ThreadErrorRecord, sourceFile) == 76
+                  && offsetof(ThreadErrorRecord, line) == 140 && offsetof(ThreadErrorRecord, text) == 144
+                  && offsetof(ThreadErrorRecord, time) == 656,
               "ThreadErrorRecord layout");
-static_assert(sizeof(ThreadErrorNode) == 1456 && offsetof(ThreadErrorNode, record) == 8 &&
-                  offsetof(ThreadErrorNode, work) == 680 && offsetof(ThreadErrorNode, next) == 1448,
+static_assert(sizeof(ThreadErrorNode) == 1456 && offsetof(ThreadErrorNode, record) == 8
+                  && offsetof(ThreadErrorNode, work) == 680 && offsetof(ThreadErrorNode, next) == 1448,
               "ThreadErrorNode layout");
-static_assert(sizeof(ThreadErrorStore) == 1472 && offsetof(ThreadErrorStore, head) == 8 &&
-                  offsetof(ThreadErrorStore, walk) == 1464 && offsetof(ThreadErrorStore, users) == 1468,
+static_assert(sizeof(ThreadErrorStore) == 1472 && offsetof(ThreadErrorStore, head) == 8
+                  && offsetof(ThreadErrorStore, walk) == 1464 && offsetof(ThreadErrorStore, users) == 1468,
               "ThreadErrorStore layout");
 
 // Records ERROR_NOT_ENOUGH_MEMORY as a system error and throws ERRTYPE_SYS.

@@ -193,8 +193,9 @@ TEST(ErrorRecord, LineHasTheFieldsInOrder)
     std::wstring got = FormatThreadErrorLine(&code);
     EXPECT_EQ(code, 7);
     wchar_t want[400];
-    _snwprintf(want, ARRAYSIZE(want) - 1, L"0|%04hu-%02hu-%02hu|%02hu:%02hu:%02hu|ErrorRecordTest.cpp|%d||APP|7|a b c",
-               r.time.wYear, r.time.wMonth, r.time.wDay, r.time.wHour, r.time.wMinute, r.time.wSecond, line);
+    _snwprintf(want, ARRAYSIZE(want) - 1,
+               L"0|%04hu-%02hu-%02hu|%02hu:%02hu:%02hu|ErrorRecordTest.cpp|%d||APP|7|a b c", r.time.wYear,
+               r.time.wMonth, r.time.wDay, r.time.wHour, r.time.wMinute, r.time.wSecond, line);
     want[ARRAYSIZE(want) - 1] = L'\0';
     EXPECT_EQ(got, want);
     EXPECT_STREQ(r.text, L"a b c") << "the record itself loses its bars";
@@ -270,7 +271,8 @@ TEST(ErrorRecord, WithoutAStoreEverythingDegrades)
     EXPECT_EQ(ZR_APP_ERROR(1, L"lost"), ERRTYPE_MEM);
     EXPECT_EQ(ZR_SYS_ERROR(L"lost"), ERRTYPE_MEM);
     int code = 0;
-    EXPECT_STREQ(FormatThreadErrorLine(&code), L"0|2008-10-08|15:04:02|ZrErrObj|1||MEM|1|获取错误对象的TLS地址失败");
+    EXPECT_STREQ(FormatThreadErrorLine(&code),
+                 L"0|2008-10-08|15:04:02|ZrErrObj|1||MEM|1|获取错误对象的TLS地址失败");
     EXPECT_EQ(code, 1);
 
     AttachErrorStore();

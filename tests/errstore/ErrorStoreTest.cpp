@@ -67,16 +67,16 @@ struct Probe {
     {
         return module.Export<PFN_ProbeSetAppError>("ProbeSetAppError")(code, text);
     }
-    std::wstring FormatLine(int* code) const { return module.Export<PFN_ProbeFormatLine>("ProbeFormatLine")(code); }
+    std::wstring FormatLine(int* code) const
+    {
+        return module.Export<PFN_ProbeFormatLine>("ProbeFormatLine")(code);
+    }
     LoadedModule module;
 };
 
 class ErrorStore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StoreAtoms().empty()) << "a store is left from an earlier test";
-    }
+    void SetUp() override { ASSERT_TRUE(StoreAtoms().empty()) << "a store is left from an earlier test"; }
     void TearDown() override
     {
         EXPECT_TRUE(StoreAtoms().empty());

@@ -20,16 +20,17 @@ bool FileExists(const std::wstring& path)
 
 std::vector<BYTE> ReadFileBytes(const std::wstring& path)
 {
-    atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       0, nullptr));
+    atl::UniqueFile file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     std::vector<BYTE> bytes;
     LARGE_INTEGER size;
     if (!file || !::GetFileSizeEx(file.get(), &size))
         return bytes;
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD done = 0;
-    if (!bytes.empty() && (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done,
-                                       nullptr) || done != bytes.size()))
+    if (!bytes.empty()
+        && (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)
+            || done != bytes.size()))
         bytes.clear();
     return bytes;
 }
@@ -38,9 +39,10 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<BYTE>& bytes)
 {
     atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD done = 0;
-    return file && (bytes.empty() || (::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                                  &done, nullptr) &&
-                                      done == bytes.size()));
+    return file
+        && (bytes.empty()
+            || (::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)
+                && done == bytes.size()));
 }
 
 TempFolder::TempFolder()
@@ -133,7 +135,8 @@ bool RvaToFileOffset(const std::vector<BYTE>& file, const PeLayout& l, DWORD rva
         size_t header = l.sectionTable + 40u * i;
         if (header + 40 > file.size())
             return false;
-        DWORD va = GetU32(file, header + 12), raw = GetU32(file, header + 16), ptr = GetU32(file, header + 20);
+        DWORD va = GetU32(file, header + 12), raw = GetU32(file, header + 16),
+              ptr = GetU32(file, header + 20);
         if (rva >= va && rva < va + raw) {
             *offset = ptr + (rva - va);
             return true;
@@ -147,7 +150,8 @@ DWORD FindEntry(const std::vector<BYTE>& file, DWORD directory, DWORD id)
 {
     if (directory + 16 > file.size())
         return 0;
-    DWORD count = (file[directory + 12] | file[directory + 13] << 8) + (file[directory + 14] | file[directory + 15] << 8);
+    DWORD count = (file[directory + 12] | file[directory + 13] << 8)
+        + (file[directory + 14] | file[directory + 15] << 8);
     for (DWORD i = 0; i < count; ++i) {
         DWORD entry = directory + 16 + 8 * i;
         DWORD name = GetU32(file, entry);

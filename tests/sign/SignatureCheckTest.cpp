@@ -206,7 +206,8 @@ TEST(SignatureRecord, NonPeFileIsRefused)
         const wchar_t* text;
     } cases[] = {
         {"text", std::vector<BYTE>(4096, 'a'), L"不是一个有效的PE文件"},
-        {"MZ without PE", [] {
+        {"MZ without PE",
+         [] {
              std::vector<BYTE> b(4096, 0);
              b[0] = 'M', b[1] = 'Z', b[0x3C] = 0x80;
              b[0x80] = 'N', b[0x81] = 'E';

@@ -169,6 +169,18 @@ DWORD SectionEnd(const Bytes& f, const PeLayout& l, DWORD rva)
     return 0;
 }
 
+// A certificate table of count header-only entries of another type.
+void AppendEmptyEntries(Bytes& f, DWORD count)
+{
+    PeLayout l;
+    ReadPeLayout(f, &l);
+    f.resize((f.size() + 7) & ~size_t(7));
+    PutU32(f, l.certDirOffset, static_cast<DWORD>(f.size()));
+    PutU32(f, l.certDirOffset + 4, count * 8);
+    for (DWORD i = 0; i < count; ++i)
+        f.insert(f.end(), {8, 0, 0, 0, 0, 1, 2, 0});
+}
+
 } // namespace
 
 TEST_F(SignatureMalformed, TruncatedAtEveryHeaderBoundary)
@@ -176,10 +188,26 @@ TEST_F(SignatureMalformed, TruncatedAtEveryHeaderBoundary)
     const Bytes& file = s_corpus->resource;
     const PeLayout& l = s_corpus->resourceLayout;
     const BlockResourcePath& b = s_corpus->block;
-    const DWORD cuts[] = {0, 1, 2, 63, 64, l.nt, l.nt + 3, l.nt + 4, l.nt + 23, l.nt + 24, l.nt + 25,
-                          l.checksumOffset, l.optional + l.optionalSize - 1, l.sectionTable,
-                          l.sectionTable + 40u * l.sections - 1, b.root, b.root + 15, b.typeEntry + 4,
-                          b.dataEntry + 8, b.dataOffset + 127};
+    const DWORD cuts[] = {0,
+                          1,
+                          2,
+                          63,
+                          64,
+                          l.nt,
+                          l.nt + 3,
+                          l.nt + 4,
+                          l.nt + 23,
+                          l.nt + 24,
+                          l.nt + 25,
+                          l.checksumOffset,
+                          l.optional + l.optionalSize - 1,
+                          l.sectionTable,
+                          l.sectionTable + 40u * l.sections - 1,
+                          b.root,
+                          b.root + 15,
+                          b.typeEntry + 4,
+                          b.dataEntry + 8,
+                          b.dataOffset + 127};
     for (DWORD cut : cuts) {
         SCOPED_TRACE(cut);
         ASSERT_LT(cut, file.size());
@@ -198,28 +226,32 @@ TEST_F(SignatureMalformed, HostileHeadersAndTables)
     const PeLayout& pl = c.plainLayout;
     const BlockResourcePath& b = c.block;
     const DWORD entry = cl.certTableOffset; // the container entry
-    const DWORD record = entry + 8;        // its signature record
+    const DWORD record = entry + 8;         // its signature record
     const DWORD firstAttribute = record + GetU32(c.container, record) / 0x10000;
     auto cutTo = [](Bytes& f, size_t n) { f.resize(n); };
 
     const HostileCase cases[] = {
-        {"DOS header offset 0", &c.plain, [](Bytes& f) { PutU32(f, 0x3C, 0); }, FALSE, L"不是一个有效的PE文件", 0},
+        {"DOS header offset 0", &c.plain, [](Bytes& f) { PutU32(f, 0x3C, 0); }, FALSE,
+         L"不是一个有效的PE文件", 0},
         {"DOS header offset negative", &c.plain, [](Bytes& f) { PutU32(f, 0x3C, 0x80000000); }, FALSE,
          L"不是一个有效的PE文件", 0},
-        {"PE header past the end", &c.plain, [](Bytes& f) { PutU32(f, 0x3C, static_cast<DWORD>(f.size() - 2)); },
-         FALSE, L"文件缺失", 0},
+        {"PE header past the end", &c.plain,
+         [](Bytes& f) { PutU32(f, 0x3C, static_cast<DWORD>(f.size() - 2)); }, FALSE, L"文件缺失", 0},
         {"optional header of 119 bytes", &c.plain, [&](Bytes& f) { PutU16(f, pl.nt + 20, 119); }, FALSE,
          L"PE文件目录不足", 0},
         {"unknown optional header", &c.plain, [&](Bytes& f) { PutU16(f, pl.optional, 0x107); }, FALSE,
          L"不支持的PE文件格式", 0},
         {"PE32+ magic with a PE32-sized header", &c.plain,
-         [&](Bytes& f) { PutU16(f, pl.optional, 0x20B), PutU16(f, pl.nt + 20, 135); }, FALSE, L"PE文件目录不足", 0},
+         [&](Bytes& f) { PutU16(f, pl.optional, 0x20B), PutU16(f, pl.nt + 20, 135); }, FALSE,
+         L"PE文件目录不足", 0},
         {"optional header as long as it can be", &c.plain, [&](Bytes& f) { PutU16(f, pl.nt + 20, 0xFFFF); },
          TRUE, nullptr, SIGNVERDICT_NONE},
         {"section table past the end", &c.resource, [&](Bytes& f) { PutU16(f, rl.nt + 20, 0xFFF0); }, FALSE,
          L"文件缺失", 0},
-        {"65535 sections", &c.resource, [&](Bytes& f) { PutU16(f, rl.nt + 6, 0xFFFF); }, FALSE, L"文件缺失", 0},
-        {"no sections", &c.resource, [&](Bytes& f) { PutU16(f, rl.nt + 6, 0); }, FALSE, L"资源数据超出了节范围", 0},
+        {"65535 sections", &c.resource, [&](Bytes& f) { PutU16(f, rl.nt + 6, 0xFFFF); }, FALSE, L"文件缺失",
+         0},
+        {"no sections", &c.resource, [&](Bytes& f) { PutU16(f, rl.nt + 6, 0); }, FALSE,
+         L"资源数据超出了节范围", 0},
         {"resource directory before every section", &c.resource,
          [&](Bytes& f) { PutU32(f, rl.certDirOffset - 16, 0x10); }, FALSE, L"资源数据超出了节范围", 0},
         {"resource directory past every section", &c.resource,
@@ -229,8 +261,8 @@ TEST_F(SignatureMalformed, HostileHeadersAndTables)
          L"资源长度超出了节尺寸", 0},
         {"65535 root entries", &c.resource, [&](Bytes& f) { PutU16(f, b.root + 14, 0xFFFF); }, TRUE, nullptr,
          SIGNVERDICT_VALID},
-        {"RCDATA leads back to the root", &c.resource, [&](Bytes& f) { PutU32(f, b.typeEntry + 4, 0x80000000); },
-         TRUE, nullptr, SIGNVERDICT_NONE},
+        {"RCDATA leads back to the root", &c.resource,
+         [&](Bytes& f) { PutU32(f, b.typeEntry + 4, 0x80000000); }, TRUE, nullptr, SIGNVERDICT_NONE},
         {"864 leads back to the root", &c.resource, [&](Bytes& f) { PutU32(f, b.nameEntry + 4, 0x80000000); },
          TRUE, nullptr, SIGNVERDICT_NONE},
         {"language leads to a directory", &c.resource,
@@ -243,51 +275,36 @@ TEST_F(SignatureMalformed, HostileHeadersAndTables)
         {"864 only as a name", &c.resource, [&](Bytes& f) { PutU32(f, b.nameEntry, 0x80000000 | 864); }, TRUE,
          nullptr, SIGNVERDICT_NONE},
         {"certificate table past the end", &c.container,
-         [&](Bytes& f) { PutU32(f, cl.certDirOffset, static_cast<DWORD>(f.size() + 8)); }, FALSE, L"文件缺失", 0},
+         [&](Bytes& f) { PutU32(f, cl.certDirOffset, static_cast<DWORD>(f.size() + 8)); }, FALSE, L"文件缺失",
+         0},
         {"certificate table longer than the file", &c.container,
          [&](Bytes& f) { PutU32(f, cl.certDirOffset + 4, 0xFFFFFFF8); }, FALSE, L"文件缺失", 0},
-        {"certificate table shorter than its entry", &c.container, [&](Bytes& f) { PutU32(f, cl.certDirOffset + 4, 8); },
-         FALSE, L"Certificate Table大小与PE目录不符合", 0},
+        {"certificate table shorter than its entry", &c.container,
+         [&](Bytes& f) { PutU32(f, cl.certDirOffset + 4, 8); }, FALSE, L"Certificate Table大小与PE目录不符合",
+         0},
         {"entry of length 0", &c.container, [&](Bytes& f) { PutU32(f, entry, 0); }, FALSE,
          L"Certificate Table大小与PE目录不符合", 0},
         {"entry longer than the table", &c.container, [&](Bytes& f) { PutU32(f, entry, 0x7FFFFFF0); }, FALSE,
          L"Certificate Table大小与PE目录不符合", 0},
-        {"file cut inside the entry", &c.container, [&](Bytes& f) { cutTo(f, f.size() - 1); }, FALSE, L"文件缺失", 0},
-        {"257 entries", &c.plain,
-         [](Bytes& f) {
-             PeLayout l;
-             ReadPeLayout(f, &l);
-             f.resize((f.size() + 7) & ~size_t(7));
-             PutU32(f, l.certDirOffset, static_cast<DWORD>(f.size()));
-             PutU32(f, l.certDirOffset + 4, 257 * 8);
-             for (int i = 0; i < 257; ++i)
-                 f.insert(f.end(), {8, 0, 0, 0, 0, 1, 2, 0});
-         },
-         FALSE, L"签名数量超过系统支持的最大值: 256", 0},
-        {"256 entries, none a container", &c.plain,
-         [](Bytes& f) {
-             PeLayout l;
-             ReadPeLayout(f, &l);
-             f.resize((f.size() + 7) & ~size_t(7));
-             PutU32(f, l.certDirOffset, static_cast<DWORD>(f.size()));
-             PutU32(f, l.certDirOffset + 4, 256 * 8);
-             for (int i = 0; i < 256; ++i)
-                 f.insert(f.end(), {8, 0, 0, 0, 0, 1, 2, 0});
-         },
-         TRUE, nullptr, SIGNVERDICT_NONE},
+        {"file cut inside the entry", &c.container, [&](Bytes& f) { cutTo(f, f.size() - 1); }, FALSE,
+         L"文件缺失", 0},
+        {"257 entries", &c.plain, [](Bytes& f) { AppendEmptyEntries(f, 257); }, FALSE,
+         L"签名数量超过系统支持的最大值: 256", 0},
+        {"256 entries, none a container", &c.plain, [](Bytes& f) { AppendEmptyEntries(f, 256); }, TRUE,
+         nullptr, SIGNVERDICT_NONE},
         // A malformed container is a verdict, with the reason in the record.
-        {"container revision", &c.container, [&](Bytes& f) { PutU16(f, entry + 4, 0x0200); }, TRUE, L"签名版本无效",
-         SIGNVERDICT_BAD},
+        {"container revision", &c.container, [&](Bytes& f) { PutU16(f, entry + 4, 0x0200); }, TRUE,
+         L"签名版本无效", SIGNVERDICT_BAD},
         {"container kind 4", &c.container, [&](Bytes& f) { PutU16(f, record, 4); }, TRUE, L"签名格式无效",
          SIGNVERDICT_BAD},
-        {"signature record longer than the entry", &c.container, [&](Bytes& f) { PutU16(f, record + 2, 0xFFFF); },
-         TRUE, L"签名长度无效", SIGNVERDICT_BAD},
+        {"signature record longer than the entry", &c.container,
+         [&](Bytes& f) { PutU16(f, record + 2, 0xFFFF); }, TRUE, L"签名长度无效", SIGNVERDICT_BAD},
         {"empty signature", &c.container, [&](Bytes& f) { PutU16(f, record + 2, 4); }, TRUE, L"签名长度无效",
          SIGNVERDICT_BAD},
         {"attribute of 4 bytes", &c.container, [&](Bytes& f) { PutU16(f, firstAttribute + 2, 4); }, TRUE,
          L"签名长度无效", SIGNVERDICT_BAD},
-        {"attribute longer than the rest", &c.container, [&](Bytes& f) { PutU16(f, firstAttribute + 2, 0xFFF0); },
-         TRUE, L"签名长度无效", SIGNVERDICT_BAD},
+        {"attribute longer than the rest", &c.container,
+         [&](Bytes& f) { PutU16(f, firstAttribute + 2, 0xFFF0); }, TRUE, L"签名长度无效", SIGNVERDICT_BAD},
         {"text attribute without its 0", &c.container,
          [&](Bytes& f) {
              WORD length = static_cast<WORD>(GetU32(f, firstAttribute) >> 16);
@@ -364,7 +381,8 @@ void FixChecksum(const std::wstring& path)
 TEST_F(SignatureMalformed, SeededMutationsAlwaysReturnWithAReason)
 {
     const int kCasesPerFile = 400;
-    const wchar_t* const bases[] = {L"trailer_valid", L"container_attributes", L"resource_valid", L"pe64_container"};
+    const wchar_t* const bases[]
+        = {L"trailer_valid", L"container_attributes", L"resource_valid", L"pe64_container"};
     std::mt19937 rng(0x5EED1234);
     for (const wchar_t* base : bases) {
         Bytes original = ReadFileBytes(FixturePath(base));
@@ -407,8 +425,8 @@ TEST_F(SignatureMalformed, NoCoveredByteCanChange)
             bool field = at >= l.checksumOffset && at < l.checksumOffset + 4;
             bool directory = at >= l.certDirOffset && at < l.certDirOffset + 8;
             // The trailer's signature (no certificate table in this file).
-            bool trailerSignature = l.certTableSize == 0 && at >= original.size() - 664 + 144 &&
-                                    at < original.size() - 664 + 144 + 512;
+            bool trailerSignature = l.certTableSize == 0 && at >= original.size() - 664 + 144
+                && at < original.size() - 664 + 144 + 512;
             // The container's kind and record header are not digested.
             bool entryHeader = l.certTableOffset && at >= l.certTableOffset && at < l.certTableOffset + 12;
             return field || directory || trailerSignature || entryHeader;

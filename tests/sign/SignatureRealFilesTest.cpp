@@ -53,17 +53,17 @@ bool LooksLikePe(HANDLE file)
 {
     BYTE head[64];
     DWORD done = 0;
-    if (!::ReadFile(file, head, sizeof(head), &done, nullptr) || done != sizeof(head) || head[0] != 'M' ||
-        head[1] != 'Z')
+    if (!::ReadFile(file, head, sizeof(head), &done, nullptr) || done != sizeof(head) || head[0] != 'M'
+        || head[1] != 'Z')
         return false;
     LONG nt;
     memcpy(&nt, head + 0x3C, sizeof(nt));
     DWORD signature = 0;
     LARGE_INTEGER at;
     at.QuadPart = nt;
-    return nt > 0 && ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-           ::ReadFile(file, &signature, sizeof(signature), &done, nullptr) && done == sizeof(signature) &&
-           signature == IMAGE_NT_SIGNATURE;
+    return nt > 0 && ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)
+        && ::ReadFile(file, &signature, sizeof(signature), &done, nullptr) && done == sizeof(signature)
+        && signature == IMAGE_NT_SIGNATURE;
 }
 
 struct ImageHelpSum {
@@ -84,7 +84,8 @@ ImageHelpSum CheckSumOfMapping(HANDLE file)
     void* view = ::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
     if (!view)
         return out;
-    out.ok = ::CheckSumMappedFile(view, static_cast<DWORD>(size.QuadPart), &out.header, &out.computed) != nullptr;
+    out.ok = ::CheckSumMappedFile(view, static_cast<DWORD>(size.QuadPart), &out.header, &out.computed)
+        != nullptr;
     ::UnmapViewOfFile(view);
     return out;
 }
@@ -100,8 +101,9 @@ TEST(SignatureRealFiles, SystemModulesAreUnsignedAndChecksumsAgree)
     std::vector<std::string> wrong;
     for (const wchar_t* folder : {L"\\system32", L"\\syswow64"}) {
         for (const std::wstring& path : FilesIn(windows + std::wstring(folder))) {
-            atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                               nullptr, OPEN_EXISTING, 0, nullptr));
+            atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                               nullptr));
             if (!file)
                 continue;
             bool isPe = LooksLikePe(file.get());
@@ -114,8 +116,8 @@ TEST(SignatureRealFiles, SystemModulesAreUnsignedAndChecksumsAgree)
             }
             ++pe;
             if (!out.ran || out.verdict != SIGNVERDICT_NONE) {
-                wrong.push_back(Narrow(path) + ": ran " + std::to_string(out.ran) + ", verdict " +
-                                std::to_string(out.verdict) + ", " + Narrow(out.text));
+                wrong.push_back(Narrow(path) + ": ran " + std::to_string(out.ran) + ", verdict "
+                                + std::to_string(out.verdict) + ", " + Narrow(out.text));
                 continue;
             }
             ImageHelpSum expected = CheckSumOfMapping(file.get());
@@ -127,9 +129,10 @@ TEST(SignatureRealFiles, SystemModulesAreUnsignedAndChecksumsAgree)
                 continue;
             }
             if (computed != expected.computed || context->info.headerChecksum != expected.header) {
-                wrong.push_back(Narrow(path) + ": checksum " + std::to_string(computed) + " header " +
-                                std::to_string(context->info.headerChecksum) + ", image help " +
-                                std::to_string(expected.computed) + " header " + std::to_string(expected.header));
+                wrong.push_back(Narrow(path) + ": checksum " + std::to_string(computed) + " header "
+                                + std::to_string(context->info.headerChecksum) + ", image help "
+                                + std::to_string(expected.computed) + " header "
+                                + std::to_string(expected.header));
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "VarnolithSignKeys.h"
 #include "atl/UniqueHandle.h"
+#include "core/sign/ZrBytes.h"
 #include "core/sign/ZrErrObj.h"
 #include "core/sign/ZrImageHlp.h"
 #include "core/sign/ZrSignContainer.h"
@@ -21,8 +22,8 @@ const DWORD kTrailerTailOffset = 660;
 const WORD kTrailerVersion = 1; // the one row of the trailer key table
 
 // What the trailer key opens: a DigestInfo head, then the SHA-256 value.
-const BYTE kTrailerDigestPrefix[] = {0x30, 0x2D, 0x30, 0x09, 0x06, 0x05, 0x2B, 0x0E,
-                                     0x03, 0x02, 0x1A, 0x05, 0x00, 0x04, 0x20};
+const BYTE kTrailerDigestPrefix[]
+    = {0x30, 0x2D, 0x30, 0x09, 0x06, 0x05, 0x2B, 0x0E, 0x03, 0x02, 0x1A, 0x05, 0x00, 0x04, 0x20};
 
 // The results written back into the caller's record on every return.
 struct CheckResults {
@@ -62,19 +63,11 @@ struct HeapBlockTraits {
 };
 using UniqueHeapBlock = atl::UniqueHandle<HeapBlockTraits>;
 
-DWORD ReadDword(const BYTE* p)
-{
-    DWORD v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 bool TrailerRecognised(const BYTE (&trailer)[IMAGEHLP_TRAILER_SIZE])
 {
-    WORD version;
-    memcpy(&version, trailer + kTrailerVersionOffset, sizeof(version));
-    return ReadDword(trailer) == signkeys::kTrailerHeadTag &&
-           ReadDword(trailer + kTrailerTailOffset) == signkeys::kTrailerTailTag && version == kTrailerVersion;
+    return ReadDword(trailer) == signkeys::kTrailerHeadTag
+        && ReadDword(trailer + kTrailerTailOffset) == signkeys::kTrailerTailTag
+        && ReadWord(trailer + kTrailerVersionOffset) == kTrailerVersion;
 }
 
 bool Opens(SignKey key, const BYTE* signature, size_t length, const BYTE* expected, size_t expectedLength,
@@ -84,8 +77,8 @@ bool Opens(SignKey key, const BYTE* signature, size_t length, const BYTE* expect
     size_t openedLength = 0;
     if (!OpenSignature(key, signature, length, opened, &openedLength))
         return false;
-    return openedLength == expectedLength + tailLength && memcmp(opened, expected, expectedLength) == 0 &&
-           (tailLength == 0 || memcmp(opened + expectedLength, expectedTail, tailLength) == 0);
+    return openedLength == expectedLength + tailLength && memcmp(opened, expected, expectedLength) == 0
+        && (tailLength == 0 || memcmp(opened + expectedLength, expectedTail, tailLength) == 0);
 }
 
 BOOL TrailerVerdict(ImageHlpContext* context, const BYTE (&trailer)[IMAGEHLP_TRAILER_SIZE], ULONGLONG at,
@@ -184,8 +177,7 @@ BOOL Check(const wchar_t* path, SignatureInfo* info, int* verdict, CheckResults&
     } else {
         ownBuffer.reset(static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, SIGNATURE_DEFAULT_BUFFER)));
         if (!ownBuffer) {
-            ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            ZR_SYS_ERROR(L"申请内存失败");
+            ZR_OUT_OF_MEMORY();
             return FALSE;
         }
         buffer = ownBuffer.get();

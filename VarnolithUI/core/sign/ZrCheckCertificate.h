@@ -19,9 +19,9 @@ enum : int {
 };
 
 enum : DWORD {
-    SIGNSTATUS_READ = 0,          // a signature was found and read
-    SIGNSTATUS_NONE = 1,          // nothing found, or the file could not be opened
-    SIGNSTATUS_SMALL_BUFFER = 2,  // size holds the size needed
+    SIGNSTATUS_READ = 0,         // a signature was found and read
+    SIGNSTATUS_NONE = 1,         // nothing found, or the file could not be opened
+    SIGNSTATUS_SMALL_BUFFER = 2, // size holds the size needed
     SIGNSTATUS_NO_BUFFER = 3,
 };
 
@@ -29,13 +29,13 @@ enum : DWORD { SIGNATURE_DEFAULT_BUFFER = 8192 };
 
 struct SignatureInfo {
     DWORD status;
-    int kind;                  // meaningful when the verdict is not 0
-    const wchar_t* texts[4];   // container attributes 4 to 7, in the buffer
-    ULONGLONG value;           // container attribute 8
-    ULONGLONG expiry;          // container attribute 9: FILETIME, UTC; 0 when absent
-    DWORD size;                // bytes read into the buffer, or the size needed
-    BYTE* buffer;              // supplied by the caller
-    DWORD bufferSize;          // supplied by the caller
+    int kind;                // meaningful when the verdict is not 0
+    const wchar_t* texts[4]; // container attributes 4 to 7, in the buffer
+    ULONGLONG value;         // container attribute 8
+    ULONGLONG expiry;        // container attribute 9: FILETIME, UTC; 0 when absent
+    DWORD size;              // bytes read into the buffer, or the size needed
+    BYTE* buffer;            // supplied by the caller
+    DWORD bufferSize;        // supplied by the caller
     DWORD reserved;
 };
 static_assert(sizeof(SignatureInfo) == 56, "SignatureInfo layout");

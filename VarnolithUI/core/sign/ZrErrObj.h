@@ -17,8 +17,7 @@ ThreadErrorNode* GetThreadErrorRecord();
 THREADERRORTYPE SetThreadSysError(const wchar_t* module, const char* sourceFile, int line,
                                   const wchar_t* format, ...);
 // An application code with the caller's text.
-THREADERRORTYPE SetThreadAppError(int code, const char* sourceFile, int line, const wchar_t* format,
-                                  ...);
+THREADERRORTYPE SetThreadAppError(int code, const char* sourceFile, int line, const wchar_t* format, ...);
 
 // The thread's record as one "|"-separated line, in the thread's own work
 // buffer (valid until the thread's next call). code may be null.
@@ -33,6 +32,8 @@ ThreadErrorStore* GetAttachedErrorStore();
 
 #define ZR_SYS_ERROR(...) SetThreadSysError(nullptr, __FILE__, __LINE__, __VA_ARGS__)
 #define ZR_APP_ERROR(code, ...) SetThreadAppError((code), __FILE__, __LINE__, __VA_ARGS__)
+// Memory that could not be had, as the signature check reports it.
+#define ZR_OUT_OF_MEMORY() (::SetLastError(ERROR_NOT_ENOUGH_MEMORY), ZR_SYS_ERROR(L"申请内存失败"))
 
 // The module's membership of the store, for its whole life.
 class ErrorStoreAttachment {

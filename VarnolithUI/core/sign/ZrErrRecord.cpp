@@ -124,14 +124,20 @@ void CrtText(int err, wchar_t (&text)[kSystemTextChars])
     text[ARRAYSIZE(text) - 1] = L'\0';
 }
 
-// Clears the record and stores where the error was raised.
-ThreadErrorRecord& Begin(ThreadErrorNode* node, const char* sourceFile, int line)
+// The calling thread's record, cleared and filled with what every kind of
+// error stores; null when no record can be reached.
+ThreadErrorRecord* Begin(THREADERRORTYPE kind, LONG code, const char* sourceFile, int line)
 {
+    ThreadErrorNode* node = GetThreadErrorRecord();
+    if (!node)
+        return nullptr;
     ThreadErrorRecord& record = node->record;
     ZeroMemory(&record, sizeof(record));
+    record.kind = kind;
+    record.code = code;
     StoreSourceFile(record, sourceFile);
     record.line = line;
-    return record;
+    return &record;
 }
 
 void Finish(ThreadErrorRecord& record)
@@ -154,57 +160,48 @@ THREADERRORTYPE SetThreadSysError(const wchar_t* module, const char* sourceFile,
     atl::PreserveLastError keepLastError;
     atl::PreserveErrno keepErrno;
 
-    ThreadErrorNode* node = GetThreadErrorRecord();
-    if (!node)
+    bool runtime = module && wcscmp(module, L"__crt") == 0;
+    ThreadErrorRecord* record = runtime ? Begin(ERRTYPE_CRT, err, sourceFile, line)
+                                        : Begin(ERRTYPE_SYS, static_cast<LONG>(lastError), sourceFile, line);
+    if (!record)
         return ERRTYPE_MEM;
-    ThreadErrorRecord& record = Begin(node, sourceFile, line);
-
     wchar_t systemText[kSystemTextChars];
-    if (module && wcscmp(module, L"__crt") == 0) {
-        record.kind = ERRTYPE_CRT;
-        record.code = err;
-        CopyName(record.module, module);
+    if (runtime) {
+        CopyName(record->module, module);
         CrtText(err, systemText);
     } else {
-        record.kind = ERRTYPE_SYS;
-        record.code = static_cast<LONG>(lastError);
         const wchar_t* messages = module ? module : MessageModuleFor(lastError);
-        CopyName(record.module, messages);
+        CopyName(record->module, messages);
         SystemText(lastError, messages, systemText);
     }
 
     va_list args;
     va_start(args, format);
-    bool whole = FormatCallerText(record, format, args);
+    bool whole = FormatCallerText(*record, format, args);
     va_end(args);
     // A caller text cut at the end leaves no room for the system text.
     if (whole)
-        whole = AppendText(record, L"--") && AppendText(record, systemText);
-    record.truncated = whole ? 0 : 1;
+        whole = AppendText(*record, L"--") && AppendText(*record, systemText);
+    record->truncated = whole ? 0 : 1;
 
-    Finish(record);
-    return record.kind;
+    Finish(*record);
+    return record->kind;
 }
 
-THREADERRORTYPE SetThreadAppError(int code, const char* sourceFile, int line, const wchar_t* format,
-                                  ...)
+THREADERRORTYPE SetThreadAppError(int code, const char* sourceFile, int line, const wchar_t* format, ...)
 {
     atl::PreserveLastError keepLastError;
     atl::PreserveErrno keepErrno;
 
-    ThreadErrorNode* node = GetThreadErrorRecord();
-    if (!node)
+    ThreadErrorRecord* record = Begin(ERRTYPE_APP, code, sourceFile, line);
+    if (!record)
         return ERRTYPE_MEM;
-    ThreadErrorRecord& record = Begin(node, sourceFile, line);
-    record.kind = ERRTYPE_APP;
-    record.code = code;
-
     va_list args;
     va_start(args, format);
-    record.truncated = FormatCallerText(record, format, args) ? 0 : 1;
+    record->truncated = FormatCallerText(*record, format, args) ? 0 : 1;
     va_end(args);
 
-    Finish(record);
+    Finish(*record);
     return ERRTYPE_APP;
 }
 
@@ -224,10 +221,10 @@ const wchar_t* FormatThreadErrorLine(int* code)
     }
     unsigned kind = static_cast<unsigned>(r.kind);
     const wchar_t* kindName = kind < ARRAYSIZE(kKindNames) ? kKindNames[kind] : kKindNames[0];
-    _snwprintf(node->work, THREADERROR_LINE_CHARS - 1, L"%1d|%04hu-%02hu-%02hu|%02hu:%02hu:%02hu|%s|%d|%s|%s|%d|%s",
-               static_cast<int>(r.truncated), r.time.wYear, r.time.wMonth, r.time.wDay, r.time.wHour,
-               r.time.wMinute, r.time.wSecond, r.sourceFile, static_cast<int>(r.line), r.module, kindName,
-               static_cast<int>(r.code), r.text);
+    _snwprintf(node->work, THREADERROR_LINE_CHARS - 1,
+               L"%1d|%04hu-%02hu-%02hu|%02hu:%02hu:%02hu|%s|%d|%s|%s|%d|%s", static_cast<int>(r.truncated),
+               r.time.wYear, r.time.wMonth, r.time.wDay, r.time.wHour, r.time.wMinute, r.time.wSecond,
+               r.sourceFile, static_cast<int>(r.line), r.module, kindName, static_cast<int>(r.code), r.text);
     node->work[THREADERROR_LINE_CHARS - 1] = L'\0';
     if (code)
         *code = r.code;

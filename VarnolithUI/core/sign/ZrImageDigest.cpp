@@ -1,5 +1,6 @@
 // Digest walks of the PE reader: the file fed once, in file order, to a
 // digest and the PE checksum, with chosen regions zeroed or left out.
+#include "core/sign/ZrBytes.h"
 #include "core/sign/ZrErrObj.h"
 #include "core/sign/ZrImageHlp.h"
 #include "core/sign/ZrImageRead.h"
@@ -15,8 +16,8 @@ BOOL Stopped()
 }
 
 // [from, to) in pieces of the work buffer, to the digest and the checksum.
-BOOL FeedRange(ImageHlpContext* context, ULONGLONG from, ULONGLONG to, ImageHlpFeed digest,
-               void* digestState, ImageHlpFeed checksum, void* checksumState)
+BOOL FeedRange(ImageHlpContext* context, ULONGLONG from, ULONGLONG to, ImageHlpFeed digest, void* digestState,
+               ImageHlpFeed checksum, void* checksumState)
 {
     while (from < to) {
         ULONGLONG rest = to - from;
@@ -41,8 +42,7 @@ ULONGLONG FoldTo32(ULONGLONG sum)
 } // namespace
 
 BOOL ImageHlpDigestRegions(ImageHlpContext* context, const ImageRegion* regions, DWORD count,
-                           ImageHlpFeed digest, void* digestState, ImageHlpFeed checksum,
-                           void* checksumState)
+                           ImageHlpFeed digest, void* digestState, ImageHlpFeed checksum, void* checksumState)
 {
     ULONGLONG position = 0;
     for (DWORD i = 0; i < count; ++i) {
@@ -62,8 +62,8 @@ BOOL ImageHlpDigestRegions(ImageHlpContext* context, const ImageRegion* regions,
             ZR_APP_ERROR(8, L"跳过块的长度超过缓冲区大小");
             return FALSE;
         }
-        if (!region.outOfChecksum && checksum &&
-            !FeedRange(context, start, end, nullptr, nullptr, checksum, checksumState))
+        if (!region.outOfChecksum && checksum
+            && !FeedRange(context, start, end, nullptr, nullptr, checksum, checksumState))
             return FALSE;
         if (region.feedZeros && digest) {
             DWORD zeros = static_cast<DWORD>(end - start);
@@ -89,11 +89,8 @@ BOOL ImageHlpChecksum(void* state, const BYTE* data, DWORD size)
     // hi + lo modulo 0xFFFF.
     ULONGLONG sum = s->sum;
     DWORD words = size / 4;
-    for (DWORD i = 0; i < words; ++i) {
-        DWORD v;
-        memcpy(&v, data + 4 * i, sizeof(v));
-        sum += v;
-    }
+    for (DWORD i = 0; i < words; ++i)
+        sum += ReadDword(data + 4 * i);
     data += 4 * words;
     size -= 4 * words;
     if (size >= 2) {

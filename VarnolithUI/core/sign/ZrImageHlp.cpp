@@ -3,6 +3,7 @@
 #include "core/sign/ZrImageHlp.h"
 
 #include "VarnolithSignKeys.h"
+#include "core/sign/ZrBytes.h"
 #include "core/sign/ZrErrObj.h"
 #include "core/sign/ZrImageRead.h"
 
@@ -26,13 +27,6 @@ BOOL NotPe()
     return FALSE;
 }
 
-DWORD ReadDword(const BYTE* p)
-{
-    DWORD v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 // A data-directory entry; absent (zero) when it lies beyond what was read of
 // the optional header.
 void Directory(const BYTE* optional, DWORD readSize, DWORD entry, DWORD* address, DWORD* size)
@@ -46,8 +40,8 @@ void Directory(const BYTE* optional, DWORD readSize, DWORD entry, DWORD* address
 
 // The first numeric entry of a resource directory with that identifier (any
 // when matchAny): its target, or found = false.
-BOOL FindResourceEntry(ImageHlpContext* context, ULONGLONG base, DWORD directory, bool matchAny,
-                       DWORD id, DWORD* target, bool* found)
+BOOL FindResourceEntry(ImageHlpContext* context, ULONGLONG base, DWORD directory, bool matchAny, DWORD id,
+                       DWORD* target, bool* found)
 {
     *found = false;
     IMAGE_RESOURCE_DIRECTORY dir;
@@ -184,8 +178,7 @@ ImageHlpContext* ImageHlpOpen(HANDLE file)
     auto context = static_cast<ImageHlpContext*>(
         ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(ImageHlpContext)));
     if (!context) {
-        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        ZR_SYS_ERROR(L"申请内存失败");
+        ZR_OUT_OF_MEMORY();
         return nullptr;
     }
     UniqueImageHlpContext owner(context);
@@ -262,9 +255,7 @@ BOOL ImageHlpReadHeaders(HANDLE file, ImageHlpContext* context)
         return FALSE;
 
     info.headerChecksum = ReadDword(optional + 64);
-    WORD subsystem;
-    memcpy(&subsystem, optional + 68, sizeof(subsystem));
-    info.isNative = subsystem == IMAGE_SUBSYSTEM_NATIVE;
+    info.isNative = ReadWord(optional + 68) == IMAGE_SUBSYSTEM_NATIVE;
     DWORD resourceRva, resourceSize;
     Directory(optional, readSize, info.isPe32Plus ? 128 : 112, &resourceRva, &resourceSize);
     Directory(optional, readSize, info.isPe32Plus ? 144 : 128, &info.certTableOffset, &info.certTableSize);
@@ -276,7 +267,8 @@ BOOL ImageHlpReadHeaders(HANDLE file, ImageHlpContext* context)
     bool hasResources = resourceRva != 0 && resourceSize != 0;
     bool driverCase = !info.isPe32Plus && info.isNative && info.driverBlockOffset != 0;
     if (hasResources || driverCase)
-        return ReadSectionTable(context, fileHeader.NumberOfSections, driverCase, hasResources ? resourceRva : 0);
+        return ReadSectionTable(context, fileHeader.NumberOfSections, driverCase,
+                                hasResources ? resourceRva : 0);
     return TRUE;
 }
 

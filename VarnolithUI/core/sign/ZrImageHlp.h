@@ -9,9 +9,9 @@
 #include <memory>
 
 inline constexpr DWORD IMAGEHLP_MAX_CERTIFICATES = 256;
-inline constexpr DWORD IMAGEHLP_BUFFER_SIZE = 32768;      // digest pieces and zeroed regions
-inline constexpr DWORD IMAGEHLP_WINDOW_SIZE = 16384;      // header reads
-inline constexpr DWORD IMAGEHLP_MAX_SECTIONS = 819;       // a section table fits the buffer
+inline constexpr DWORD IMAGEHLP_BUFFER_SIZE = 32768; // digest pieces and zeroed regions
+inline constexpr DWORD IMAGEHLP_WINDOW_SIZE = 16384; // header reads
+inline constexpr DWORD IMAGEHLP_MAX_SECTIONS = 819;  // a section table fits the buffer
 inline constexpr DWORD IMAGEHLP_MAX_RESOURCE_ENTRIES = 4096;
 inline constexpr DWORD IMAGEHLP_RESOURCE_BLOCK_ID = 864;
 inline constexpr DWORD IMAGEHLP_RESOURCE_BLOCK_SIZE = 128;
@@ -20,29 +20,29 @@ inline constexpr DWORD IMAGEHLP_DRIVER_BLOCK_OFFSET = 128;
 inline constexpr DWORD IMAGEHLP_DRIVER_BLOCK_SIZE = 144;
 
 struct ImageHlpInfo {
-    DWORD checksumOffset;     // file offset of the optional header's checksum
-    DWORD certDirOffset;      // file offset of the certificate-table directory entry
-    DWORD certDirSizeOffset;  // certDirOffset + 4
-    DWORD certTableOffset;    // a file offset, not an RVA
+    DWORD checksumOffset;    // file offset of the optional header's checksum
+    DWORD certDirOffset;     // file offset of the certificate-table directory entry
+    DWORD certDirSizeOffset; // certDirOffset + 4
+    DWORD certTableOffset;   // a file offset, not an RVA
     DWORD certTableSize;
     DWORD headerChecksum;
-    DWORD resourceDirOffset;  // set only when the resource block was found
+    DWORD resourceDirOffset; // set only when the resource block was found
     BYTE resourceBlock[IMAGEHLP_RESOURCE_BLOCK_SIZE];
     BOOL isPe32Plus;
     BOOL isNative;
     BOOL hasInitSection;
-    DWORD driverBlockOffset;  // 128 when the driver-block marker is there, else 0
+    DWORD driverBlockOffset;    // 128 when the driver-block marker is there, else 0
     ULONGLONG trailerSigOffset; // set by the check once it recognised a trailer
     DWORD trailerSigLength;
     ULONGLONG trailerEnd;
-    DWORD headersEnd;         // end of the section table when read, else of the optional header
+    DWORD headersEnd; // end of the section table when read, else of the optional header
 };
 
 struct ImageHlpCertRecord {
     DWORD offset; // within the certificate table
     DWORD length; // from the entry's header
     WORD type;
-    WORD index;   // position in the table, from 0
+    WORD index; // position in the table, from 0
 };
 
 struct ImageHlpCertHeader {

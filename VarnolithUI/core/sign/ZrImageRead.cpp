@@ -53,8 +53,8 @@ BOOL ImageWindowRead(ImageHlpContext* context, ULONGLONG offset, void* buffer, D
         ZR_APP_ERROR(1, L"文件缺失");
         return FALSE;
     }
-    bool inWindow = context->windowLength != 0 && offset >= context->windowOffset &&
-                    offset - context->windowOffset + size <= context->windowLength;
+    bool inWindow = context->windowLength != 0 && offset >= context->windowOffset
+        && offset - context->windowOffset + size <= context->windowLength;
     if (!inWindow) {
         ULONGLONG rest = context->fileSize - offset;
         DWORD fill = rest < IMAGEHLP_WINDOW_SIZE ? static_cast<DWORD>(rest) : IMAGEHLP_WINDOW_SIZE;

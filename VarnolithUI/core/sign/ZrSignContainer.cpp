@@ -1,22 +1,16 @@
 #include "core/sign/ZrSignContainer.h"
 
+#include "core/sign/ZrBytes.h"
 #include "core/sign/ZrErrObj.h"
 
 #include <cstring>
 
 namespace {
 
-const DWORD kHeaderSize = 8;        // length, revision, type
-const DWORD kRecordHeaderSize = 4;  // kind, record length
+const DWORD kHeaderSize = 8;       // length, revision, type
+const DWORD kRecordHeaderSize = 4; // kind, record length
 const DWORD kAttributeHeaderSize = 4;
 const DWORD kValueAttributeLength = 12;
-
-WORD Word(const BYTE* p)
-{
-    WORD v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
 
 bool Invalid(const wchar_t* text)
 {
@@ -24,12 +18,18 @@ bool Invalid(const wchar_t* text)
     return false;
 }
 
-bool InvalidLength() { return Invalid(L"签名长度无效"); }
-bool InvalidFormat() { return Invalid(L"签名格式无效"); }
+bool InvalidLength()
+{
+    return Invalid(L"签名长度无效");
+}
+bool InvalidFormat()
+{
+    return Invalid(L"签名格式无效");
+}
 
 bool ParseAttribute(const BYTE* record, DWORD length, SignContainer* container)
 {
-    WORD type = Word(record);
+    WORD type = ReadWord(record);
     const BYTE* data = record + kAttributeHeaderSize;
     DWORD dataLength = length - kAttributeHeaderSize;
     if (type >= SIGNCONTAINER_ATTR_TEXT_FIRST && type <= SIGNCONTAINER_ATTR_TEXT_LAST) {
@@ -52,23 +52,22 @@ bool ParseAttribute(const BYTE* record, DWORD length, SignContainer* container)
 
 bool ParseSignContainer(const BYTE* entry, DWORD bytesRead, SignContainer* container)
 {
-    *container = SignContainer{};
+    *container = SignContainer {};
     if (bytesRead < 4)
         return InvalidLength();
-    DWORD length;
-    memcpy(&length, entry, sizeof(length));
+    DWORD length = ReadDword(entry);
     if (length > bytesRead)
         return Invalid(L"签名长度不匹配");
     if (length < kHeaderSize)
         return InvalidLength();
-    if (Word(entry + 4) != SIGNCONTAINER_REVISION)
+    if (ReadWord(entry + 4) != SIGNCONTAINER_REVISION)
         return Invalid(L"签名版本无效");
     if (length < kHeaderSize + kRecordHeaderSize)
         return InvalidLength(); // no room for the signature record's header
-    WORD kind = Word(entry + kHeaderSize);
+    WORD kind = ReadWord(entry + kHeaderSize);
     if (kind < 1 || kind > 3)
         return InvalidFormat();
-    DWORD recordLength = Word(entry + kHeaderSize + 2);
+    DWORD recordLength = ReadWord(entry + kHeaderSize + 2);
     if (recordLength > length - kHeaderSize)
         return InvalidLength();
     if (recordLength <= kRecordHeaderSize)
@@ -84,7 +83,7 @@ bool ParseSignContainer(const BYTE* entry, DWORD bytesRead, SignContainer* conta
         DWORD rest = length - position;
         if (rest < kAttributeHeaderSize)
             return InvalidLength();
-        DWORD attributeLength = Word(entry + position + 2);
+        DWORD attributeLength = ReadWord(entry + position + 2);
         if (attributeLength > rest)
             return InvalidLength();
         if (attributeLength <= kAttributeHeaderSize)

@@ -45,26 +45,21 @@ BOOL DigestFeed(void* state, const BYTE* data, DWORD size)
     return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(state), data, size) == 1;
 }
 
-BOOL OutOfMemory()
-{
-    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    ZR_SYS_ERROR(L"申请内存失败");
-    return FALSE;
-}
-
 BOOL Digest(ImageHlpContext* context, RegionPlan& plan, const EVP_MD* type, const BYTE* tail,
             DWORD tailLength, BYTE* digest, ImageHlpChecksumState* checksum)
 {
     UniqueDigestContext md(EVP_MD_CTX_new());
-    if (!md || EVP_DigestInit_ex(md.get(), type, nullptr) != 1)
-        return OutOfMemory();
+    if (!md || EVP_DigestInit_ex(md.get(), type, nullptr) != 1) {
+        ZR_OUT_OF_MEMORY();
+        return FALSE;
+    }
     plan.Sort();
     if (!ImageHlpDigestRegions(context, plan.Regions(), plan.Count(), DigestFeed, md.get(),
                                checksum ? ImageHlpChecksum : nullptr, checksum))
         return FALSE;
     unsigned int size = 0;
-    if ((tailLength && EVP_DigestUpdate(md.get(), tail, tailLength) != 1) ||
-        EVP_DigestFinal_ex(md.get(), digest, &size) != 1) {
+    if ((tailLength && EVP_DigestUpdate(md.get(), tail, tailLength) != 1)
+        || EVP_DigestFinal_ex(md.get(), digest, &size) != 1) {
         ZR_APP_ERROR(17, L"签名计算被终止");
         return FALSE;
     }

@@ -36,8 +36,8 @@ UniquePkey MakePublicKey(const KeyValues& values)
     UniqueBignum n(BN_bin2bn(values.modulus, static_cast<int>(values.modulusLength), nullptr));
     UniqueBignum e(BN_bin2bn(values.exponent, static_cast<int>(values.exponentLength), nullptr));
     UniqueParamBuild build(OSSL_PARAM_BLD_new());
-    if (!n || !e || !build || !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) ||
-        !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_E, e.get()))
+    if (!n || !e || !build || !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_N, n.get())
+        || !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_E, e.get()))
         return nullptr;
     UniqueParams params(OSSL_PARAM_BLD_to_param(build.get()));
     UniquePkeyContext context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
@@ -63,8 +63,8 @@ bool OpenSignature(SignKey key, const BYTE* signature, size_t length, BYTE (&dat
     if (!publicKey)
         return false;
     UniquePkeyContext context(EVP_PKEY_CTX_new(publicKey.get(), nullptr));
-    if (!context || EVP_PKEY_verify_recover_init(context.get()) != 1 ||
-        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1)
+    if (!context || EVP_PKEY_verify_recover_init(context.get()) != 1
+        || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1)
         return false;
     size_t opened = sizeof(data);
     if (EVP_PKEY_verify_recover(context.get(), data, &opened, signature, length) != 1)
