@@ -21,21 +21,6 @@ function(varnolith_place target)
     PREFIX "")
 endfunction()
 
-# varnolith_add_child_folders([EXCEPT <name>...]) adds every subfolder of the
-# current source folder that has a CMakeLists.txt, in name order.
-function(varnolith_add_child_folders)
-  cmake_parse_arguments(C "" "" "EXCEPT" ${ARGN})
-  file(GLOB children CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
-  list(SORT children)
-  foreach(child ${children})
-    get_filename_component(dir ${child} DIRECTORY)
-    get_filename_component(leaf ${dir} NAME)
-    if(NOT leaf IN_LIST C_EXCEPT)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # A Linux path as Wine's Z: drive shows it.
 function(varnolith_wine_path out path)
   string(REPLACE "/" "\\" p "${path}")
@@ -55,3 +40,18 @@ set(VARNOLITH_TEST_ENV
   "VARNOLITH_SUITE=${VARNOLITH_SUITE_WINPATH}"
   "VARNOLITH_BUILD_DIR=${CMAKE_BINARY_DIR}"
   "VARNOLITH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# Adds every direct subfolder of the current source folder that holds a
+# CMakeLists.txt, in name order; EXCEPT names folders to leave out.
+function(varnolith_add_subfolders)
+  cmake_parse_arguments(S "" "" "EXCEPT" ${ARGN})
+  file(GLOB children CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(dir ${child} DIRECTORY)
+    get_filename_component(leaf ${dir} NAME)
+    if(NOT leaf IN_LIST S_EXCEPT)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
