@@ -45,31 +45,6 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<BYTE>& bytes)
                 && done == bytes.size()));
 }
 
-TempFolder::TempFolder()
-{
-    wchar_t base[MAX_PATH];
-    ::GetTempPathW(ARRAYSIZE(base), base);
-    wchar_t name[64];
-    _snwprintf(name, ARRAYSIZE(name) - 1, L"vnsign-%lu-%lu\\", ::GetCurrentProcessId(), ::GetTickCount());
-    name[ARRAYSIZE(name) - 1] = L'\0';
-    m_path = std::wstring(base) + name;
-    ::CreateDirectoryW(m_path.c_str(), nullptr);
-}
-
-TempFolder::~TempFolder()
-{
-    WIN32_FIND_DATAW found;
-    atl::UniqueFind find(::FindFirstFileW((m_path + L"*").c_str(), &found));
-    if (find) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                ::DeleteFileW((m_path + found.cFileName).c_str());
-        } while (::FindNextFileW(find.get(), &found));
-    }
-    find.reset();
-    ::RemoveDirectoryW(m_path.c_str());
-}
-
 CheckOutcome RunCheck(const std::wstring& path, DWORD bufferSize)
 {
     CheckOutcome out;

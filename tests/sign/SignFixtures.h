@@ -1,6 +1,7 @@
 #pragma once
 // Signed files made by the build (SignFixtures/ in the suite folder) and a
 // way to run the check on a file and see what the thread's record says.
+#include "EngineStandin.h" // TempFolder
 #include "core/sign/ZrCheckCertificate.h"
 #include "core/sign/ZrErrObj.h"
 
@@ -15,19 +16,6 @@ std::wstring FixturePath(const std::wstring& name); // <suite>\SignFixtures\<nam
 bool FileExists(const std::wstring& path);
 std::vector<BYTE> ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
-
-// A folder of its own under the temporary folder, removed with its files.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::wstring File(const std::wstring& name) const { return m_path + name; }
-
-private:
-    std::wstring m_path;
-};
 
 struct CheckOutcome {
     BOOL ran = FALSE;

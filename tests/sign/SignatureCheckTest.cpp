@@ -187,7 +187,7 @@ TEST(SignatureRecord, FileThatCannotBeOpened)
 
     // Read sharing only: a file open for writing elsewhere cannot be checked.
     TempFolder temp;
-    std::wstring path = temp.File(L"busy.dll");
+    std::wstring path = temp.Path() + L"busy.dll";
     ASSERT_TRUE(WriteFileBytes(path, ReadFileBytes(FixturePath(L"container_2"))));
     atl::UniqueFile writer(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                          nullptr, OPEN_EXISTING, 0, nullptr));
@@ -218,7 +218,7 @@ TEST(SignatureRecord, NonPeFileIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring path = temp.File(L"file.bin");
+        std::wstring path = temp.Path() + L"file.bin";
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         CheckOutcome out = RunCheck(path);
         EXPECT_FALSE(out.ran);

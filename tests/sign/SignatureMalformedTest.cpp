@@ -112,7 +112,7 @@ protected:
 
     CheckOutcome Check(const Bytes& bytes)
     {
-        std::wstring path = m_temp.File(L"case.dll");
+        std::wstring path = m_temp.Path() + L"case.dll";
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         return CheckFile(path);
     }
@@ -431,7 +431,7 @@ TEST_F(SignatureMalformed, NoCoveredByteCanChange)
             bool entryHeader = l.certTableOffset && at >= l.certTableOffset && at < l.certTableOffset + 12;
             return field || directory || trailerSignature || entryHeader;
         };
-        std::wstring path = m_temp.File(L"flip.dll");
+        std::wstring path = m_temp.Path() + L"flip.dll";
         for (int i = 0; i < 300; ++i) {
             size_t at = rng() % original.size();
             if (leftOut(at))
