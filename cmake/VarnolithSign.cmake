@@ -35,6 +35,17 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "Key set ${VARNOLITH_SIGN_KEYS} is unusable")
 endif()
+# A key set of public keys only builds the library but cannot sign: then
+# nothing is signed and the tests that need signed files are left out.
+execute_process(COMMAND ${VARNOLITH_PYTHON} ${VARNOLITH_SIGNER} can-sign ${VARNOLITH_SIGN_KEYS}
+  RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  set(VARNOLITH_SIGN_CAN_SIGN ON)
+else()
+  set(VARNOLITH_SIGN_CAN_SIGN OFF)
+  message(WARNING "Key set ${VARNOLITH_SIGN_KEYS} has no private keys: modules are left unsigned "
+                  "and the tests of signed files are not built")
+endif()
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${VARNOLITH_SIGN_KEYS} ${VARNOLITH_SIGNER_SOURCES})
 
@@ -57,6 +68,9 @@ endfunction()
 # adds the 128-byte RCDATA 864 block that the signature is written into.
 function(varnolith_sign target)
   cmake_parse_arguments(S "" "KIND;CONTAINER_KIND;EXPIRY" "STEPS" ${ARGN})
+  if(NOT VARNOLITH_SIGN_CAN_SIGN)
+    return()
+  endif()
   if(S_KIND STREQUAL "trailer")
     set(step trailer)
   elseif(S_KIND STREQUAL "container")

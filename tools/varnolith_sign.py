@@ -6,6 +6,8 @@
       tags and driver marker)
   varnolith_sign.py header KEYSET HEADER
       writes the key set's public values as a C++ header
+  varnolith_sign.py can-sign KEYSET
+      exits with 0 when the key set holds every private key
   varnolith_sign.py sign --keys KEYSET IN OUT STEP...
       applies the steps in order to a copy of IN (OUT may be IN) and, unless
       a checksum step says otherwise, fixes the PE checksum at the end
@@ -132,6 +134,8 @@ def main():
     p = sub.add_parser("header")
     p.add_argument("keyset")
     p.add_argument("header")
+    p = sub.add_parser("can-sign")
+    p.add_argument("keyset")
     p = sub.add_parser("sign")
     p.add_argument("--keys", required=True)
     p.add_argument("input")
@@ -143,6 +147,9 @@ def main():
             keyset.generate(args.keyset, args.openssl)
         elif args.command == "header":
             keyset.write_if_changed(args.header, keyset.header_text(keyset.load(args.keyset)))
+        elif args.command == "can-sign":
+            keys = keyset.load(args.keyset)
+            return 0 if all(k.d is not None for k in keys.keys.values()) else 1
         else:
             sign(args)
     except (OSError, ValueError, KeyError) as e:

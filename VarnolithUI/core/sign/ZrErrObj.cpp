@@ -127,6 +127,7 @@ void AttachErrorStore()
     g_store = nullptr;
     wchar_t mutexName[64];
     MakeMutexName(mutexName);
+    ::SetLastError(ERROR_SUCCESS);
     HANDLE mutex = ::CreateMutexW(nullptr, TRUE, mutexName);
     if (!mutex)
         return;
