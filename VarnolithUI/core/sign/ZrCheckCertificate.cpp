@@ -114,7 +114,9 @@ ULONGLONG Now()
     return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
-// Steps 9 to 13 of a parsed container of kind 2 or 3.
+// A parsed container of kind 2 or 3: the header checksum must match, the
+// signature must open to the digest, then the expiry decides. The verdict
+// stays bad unless all of that holds.
 BOOL ContainerVerdict(ImageHlpContext* context, const SignContainer& container, int* verdict)
 {
     BYTE digest[SIGNDIGEST_MD5_SIZE];
