@@ -4,6 +4,7 @@
 #include "ModuleInit.h"
 
 #include "core/TarnisPublicDLLHelper.h"
+#include "core/sign/ZrErrObj.h"
 
 namespace varnolith {
 
@@ -15,5 +16,9 @@ const wchar_t* const kTextFalse = L"false";
 CTarnisBaseExportFuncs g_tarnisBaseFuncs;
 CTarnisConfExportFuncs g_tarnisConfFuncs;
 CTarnisUtilExportFuncs g_tarnisUtilFuncs;
+
+// This module's membership of the process's error store: the last thing
+// load does, the first thing unload undoes.
+ErrorStoreAttachment g_errorStore;
 
 } // namespace varnolith

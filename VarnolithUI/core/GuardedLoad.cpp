@@ -2,8 +2,7 @@
 
 #include "core/SelfProtectionDriver.h"
 #include "core/SuitePaths.h"
-
-enum { SIGNKIND_RESOURCE = 3 }; // placeholder until the signature check is in
+#include "core/sign/ZrCheckCertificate.h"
 
 namespace varnolith {
 
@@ -13,6 +12,23 @@ namespace {
 const DWORD kLoadedNameChars = 519;
 
 } // namespace
+
+bool IsFileSignatureValid(const wchar_t* path, int* kind)
+{
+    *kind = -1;
+    BYTE buffer[SIGNATURE_DEFAULT_BUFFER];
+    SignatureInfo info = {};
+    info.buffer = buffer;
+    info.bufferSize = sizeof(buffer);
+    int verdict = SIGNVERDICT_NONE;
+    if (!CheckFileSignature(path, &info, &verdict))
+        return false;
+    // An expired container still proves the file is the suite's own.
+    if (verdict != SIGNVERDICT_EXPIRED && verdict != SIGNVERDICT_VALID)
+        return false;
+    *kind = info.kind;
+    return true;
+}
 
 HMODULE GuardedLoadLibrary(const wchar_t* path)
 {
@@ -26,6 +42,7 @@ HMODULE GuardedLoadLibrary(const wchar_t* path)
     }
     if (DoesDriverVouchForProcess())
         return ::LoadLibraryW(path);
+    // The resource block alone is too weak a signature for these libraries.
     int kind = -1;
     if (!IsFileSignatureValid(path, &kind) || kind == -1 || kind == SIGNKIND_RESOURCE)
         return nullptr;

@@ -159,7 +159,7 @@ std::vector<std::string> DriverLogLines(DWORD pid)
 {
     const std::string prefix = "SelfProtection query pid=" + std::to_string(pid) + " ";
     std::vector<std::string> lines;
-    std::istringstream in(ReadFileBytes(DriverLogFile()));
+    std::istringstream in(ReadFileText(DriverLogFile()));
     std::string line;
     while (std::getline(in, line))
         if (line.compare(0, prefix.size(), prefix) == 0)

@@ -6,7 +6,7 @@
 
 namespace vntest {
 
-std::string ReadFileBytes(const std::wstring& path)
+std::string ReadFileText(const std::wstring& path)
 {
     std::string bytes;
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -42,7 +42,7 @@ void StandinEnv::ClearLog()
 std::vector<std::string> StandinEnv::LogLines() const
 {
     std::vector<std::string> lines;
-    std::istringstream in(ReadFileBytes(m_log));
+    std::istringstream in(ReadFileText(m_log));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -3,7 +3,7 @@
 // the stand-ins read (VARNOLITH_STANDIN_CONFIG) and a log they append to
 // (VARNOLITH_STANDIN_LOG), in a temporary folder of the test's own.
 #include "ChildProcess.h"
-#include "EngineStandin.h"
+#include "TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 namespace vntest {
 
 // A whole file's bytes; empty when it cannot be read.
-std::string ReadFileBytes(const std::wstring& path);
+std::string ReadFileText(const std::wstring& path);
 
 class StandinEnv {
 public:

@@ -13,6 +13,7 @@
 #include "core/FileTrust.h"
 #include "core/GuardedLoad.h"
 #include "core/TarnisPublicDLLHelper.h"
+#include "core/sign/ZrCheckCertificate.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ const wchar_t* VariantOf(Base base)
     case Base::Unsigned:       return L"TarnisBase.unsigned";
     case Base::NoInitLibs:     return L"TarnisBase.noinitlibs";
     case Base::NoCreateObject: return L"TarnisBase.nocreateobject";
+    case Base::Resource:       return L"TarnisBase.resource";
+    case Base::Container:      return L"TarnisBase.container";
+    case Base::Expired:        return L"TarnisBase.expired";
     default:                   return nullptr;
     }
 }
@@ -87,6 +91,8 @@ std::wstring ShareRoot()
 
 class TrustGate : public ::testing::Test {
 protected:
+    void RunTable(const std::vector<TrustCase>& cases);
+
     // Lays out the case's suite and runs the child; returns its exit code.
     DWORD Run(const TrustCase& c, vntest::StandinEnv& standins)
     {
@@ -138,7 +144,7 @@ protected:
 
 TEST_F(TrustGate, DecisionTable)
 {
-    const TrustCase cases[] = {
+    const std::vector<TrustCase> cases = {
         // No base library: nothing is trusted, whoever vouches.
         {"no base", Base::None, false, false, {}, false, false},
         {"no base, driver vouches", Base::None, false, true, {}, false, false},
@@ -184,6 +190,33 @@ TEST_F(TrustGate, DecisionTable)
         {"base path of 256 characters", Base::Unsigned, true, true, {}, false, false, Where::Length256},
         {"suite on a share", Base::Unsigned, true, true, {}, false, false, Where::Share},
     };
+    RunTable(cases);
+}
+
+// What the library's own signature check lets in: any verified trailer or
+// container, expired or not; never the resource block alone.
+TEST_F(TrustGate, SignedBaseLibrary)
+{
+#ifndef VARNOLITH_TEST_SIGNED_STANDINS
+    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+#endif
+    const std::vector<TrustCase> cases = {
+        {"trailer, level 1", Base::Suite, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"1"}}, true, true},
+        {"trailer, level 3", Base::Suite, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"3"}}, false, true},
+        {"container", Base::Container, false, false, {}, true, true},
+        {"expired container", Base::Expired, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"4"}}, true,
+         true},
+        {"resource block only", Base::Resource, false, false, {}, false, false},
+        {"resource block only, driver vouches", Base::Resource, false, true, {}, true, false},
+        {"trailer, no InitLibs, property 5 known", Base::NoInitLibs, false, false,
+         {{L"TarnisBase.File:Target.dll", L"P5", L"0x30000"}}, true, true},
+        {"trailer, base path of 256 characters", Base::Suite, false, false, {}, false, false, Where::Length256},
+    };
+    RunTable(cases);
+}
+
+void TrustGate::RunTable(const std::vector<TrustCase>& cases)
+{
     for (const TrustCase& c : cases) {
         SCOPED_TRACE(c.name);
         vntest::StandinEnv standins;
@@ -242,6 +275,41 @@ TEST(GuardedLoadLibrary, AlreadyLoadedModuleNeedsNoCheck)
     EXPECT_EQ(nullptr, varnolith::GuardedLoadLibrary(suite.Path(L"Other\\TarnisBase.dll").c_str()));
     EXPECT_EQ(nullptr, varnolith::GuardedLoadLibrary(nullptr));
     EXPECT_EQ(nullptr, varnolith::GuardedLoadLibrary(L""));
+}
+
+// The signatures the build put on the stand-ins, as the gate reads them.
+TEST(GuardedLoadLibrary, SignatureKinds)
+{
+#ifndef VARNOLITH_TEST_SIGNED_STANDINS
+    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+#endif
+    struct Case {
+        const char* name;
+        std::wstring path;
+        bool valid;
+        int kind;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"trailer", vntest::SuiteDir() + L"TarnisBase.dll", true, SIGNKIND_TRAILER, true},
+        {"container of kind 2", vntest::SuiteDir() + L"Tarnisutil.dll", true, SIGNKIND_CONTAINER_2, true},
+        {"expired container of kind 3", vntest::VariantPath(L"TarnisBase.expired", L"TarnisBase.dll"), true,
+         SIGNKIND_CONTAINER_3, true},
+        {"resource block", vntest::VariantPath(L"TarnisBase.resource", L"TarnisBase.dll"), true, SIGNKIND_RESOURCE,
+         false},
+        {"unsigned", vntest::VariantPath(L"TarnisBase.unsigned", L"TarnisBase.dll"), false, -1, false},
+        {"missing", vntest::SuiteDir() + L"Missing.dll", false, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int kind = 77;
+        EXPECT_EQ(c.valid, varnolith::IsFileSignatureValid(c.path.c_str(), &kind));
+        EXPECT_EQ(c.kind, kind);
+        HMODULE module = varnolith::GuardedLoadLibrary(c.path.c_str());
+        EXPECT_EQ(c.loads, module != nullptr);
+        if (module)
+            ::FreeLibrary(module);
+    }
 }
 
 TEST(GuardedLoadLibrary, DriverVouchingLoadsUnsigned)
