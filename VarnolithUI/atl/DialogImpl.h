@@ -60,7 +60,8 @@ public:
         RECT self{}, area{};
         ::GetWindowRect(m_hWnd, &self);
         HMONITOR monitor = ::MonitorFromWindow(center ? center : m_hWnd, MONITOR_DEFAULTTONEAREST);
-        MONITORINFO mi = {sizeof(mi)};
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof(mi);
         ::GetMonitorInfoW(monitor, &mi);
         area = mi.rcWork;
         RECT around = area;

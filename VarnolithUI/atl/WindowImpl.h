@@ -43,10 +43,12 @@ public:
     // Registers the class once; later calls answer from the class table.
     static bool Register()
     {
-        WNDCLASSEXW existing = {sizeof(existing)};
+        WNDCLASSEXW existing = {};
+        existing.cbSize = sizeof(existing);
         if (::GetClassInfoExW(ModuleInstance(), T::GetWndClassName(), &existing))
             return true;
-        WNDCLASSEXW wc = {sizeof(wc)};
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = &CWindowImpl::StartWindowProc;
         wc.hInstance = ModuleInstance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);

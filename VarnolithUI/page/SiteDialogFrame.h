@@ -3,7 +3,7 @@
 // (source 1, DIID_Isite_events, dispatch id 1) and a dialog over one of the
 // empty templates, whose content the framework builds from the dialog's
 // window XML. The dialog class T derives from CSiteDialogFrame<T> and gives
-//   static const wchar_t* XmlName();  // file in ...\themes\default\Varnolith\
+//   static const wchar_t* XmlName();  // a file of the dialogs' theme folder
 //   static int ContainerId();         // direct child of the root
 // and may hide any of the hooks below (defaults in brackets):
 //   const wchar_t* WindowText()   the window text ["Corvane"; null: none]

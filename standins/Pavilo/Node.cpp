@@ -261,6 +261,56 @@ void Node::Offset(long dx, long dy)
         c->Offset(dx, dy);
 }
 
+void Node::CopyStateFrom(const Node& src)
+{
+    cls = src.cls;
+    id = src.id;
+    rect = src.rect;
+    style = src.style;
+    styleEx = src.styleEx;
+    tooltip = src.tooltip;
+    text = src.text;
+    textFlag = src.textFlag;
+    titleFlag = src.titleFlag;
+    setting31 = src.setting31;
+    textAlign[0] = src.textAlign[0];
+    textAlign[1] = src.textAlign[1];
+    cursor = src.cursor;
+    autocheck = src.autocheck;
+    check = src.check;
+    checkImage = src.checkImage;
+    image = src.image;
+    font = src.font;
+    skin = src.skin;
+    textStyle = src.textStyle;
+    splitter = src.splitter;
+    frameCount = src.frameCount;
+    delays = src.delays;
+    playMode = src.playMode;
+    rangeLow = src.rangeLow;
+    rangeHigh = src.rangeHigh;
+    pos = src.pos;
+    attrs = src.attrs;
+    listMode[0] = src.listMode[0];
+    listMode[1] = src.listMode[1];
+    desc = src.desc;
+}
+
+Node* Node::CloneSubtree(const Node& src)
+{
+    Node* copy = Node::Create(src.kind);
+    copy->name = src.name;
+    copy->CopyStateFrom(src);
+    for (Node* c : src.children) {
+        if (c->kind == Kind::Inner || c->kind == Kind::ClassInfo)
+            continue;
+        Node* child = CloneSubtree(*c);
+        copy->Attach(child, false);
+        child->Release();
+    }
+    return copy;
+}
+
 namespace {
 
 Node* Resolve(Isite* site, const wchar_t* op)
@@ -298,14 +348,17 @@ bool Takes(const std::shared_ptr<PvObject>& obj, IUnknown* raw, int skinKind)
 HRESULT Node::SetTemplateData(IUnknown* data, BSTR)
 {
     std::shared_ptr<PvObject> obj = ObjectOf(data);
-    if (!obj || obj->type != PvObject::Type::TemplateData) {
+    if (!obj || obj->type != PvObject::Type::TemplateData || !obj->snapshot) {
         Log(L"SetTemplateData refused: not template data");
         return E_INVALIDARG;
     }
-    std::wstring error;
-    if (!ApplyDescription(this, obj->templ, &error)) {
-        Log(L"SetTemplateData failed: %s", error.c_str());
-        return E_FAIL;
+    // The element becomes what the template was: id, place, style (the
+    // hidden bit too), texts, images and a copy of its children.
+    CopyStateFrom(*obj->snapshot);
+    for (Node* c : obj->snapshot->children) {
+        Node* child = CloneSubtree(*c);
+        Attach(child, false);
+        child->Release();
     }
     Log(L"SetTemplateData id=%d class=%s", id, cls.c_str());
     return S_OK;
@@ -316,13 +369,13 @@ HRESULT Node::GetTemplateData(IUnknown** data)
     if (!data)
         return E_POINTER;
     *data = nullptr;
-    if (!desc.element)
+    if (kind == Kind::Inner || kind == Kind::ClassInfo)
         return E_FAIL;
     auto obj = std::make_shared<PvObject>();
     obj->type = PvObject::Type::TemplateData;
     obj->name = cls;
     // Frozen: later changes to this element do not reach the clones.
-    obj->templ = Description{CloneXml(*desc.element), desc.document};
+    obj->snapshot = CloneSubtree(*this);
     *data = NewObject(obj);
     return S_OK;
 }

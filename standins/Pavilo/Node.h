@@ -140,6 +140,12 @@ public:
     Node* FindDeep(int childId);
     // Moves the node and its whole subtree by dx, dy.
     void Offset(long dx, long dy);
+    // Everything an element shows (not its identity, tree links or
+    // connections) taken from src.
+    void CopyStateFrom(const Node& src);
+    // A detached copy of src's subtree (one reference); program-drawn
+    // elements, which belong to their outer objects, are left out.
+    static Node* CloneSubtree(const Node& src);
 
     // ---- state (read by the painter, the test interface and the builder) ----
     Kind kind;

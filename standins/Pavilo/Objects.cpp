@@ -47,6 +47,12 @@ private:
 
 } // namespace
 
+PvObject::~PvObject()
+{
+    if (snapshot)
+        snapshot->Release();
+}
+
 IUnknown* NewObject(std::shared_ptr<PvObject> payload)
 {
     return new ObjectCom(std::move(payload));

@@ -12,11 +12,16 @@ namespace pv {
 
 struct PvObject {
     enum class Type { Image, Skin, TemplateData };
+    PvObject() = default;
+    PvObject(const PvObject&) = delete;
+    PvObject& operator=(const PvObject&) = delete;
+    ~PvObject();
+
     Type type = Type::Image;
     int skinKind = 0;                     // Skin: 2, 9, 11 or 14
     std::wstring name;
     std::shared_ptr<const XmlNode> attrs; // the element that described it
-    Description templ;                    // TemplateData: the frozen subtree
+    Node* snapshot = nullptr;             // TemplateData: a frozen copy of the subtree (one reference)
 };
 
 // A COM object (one reference) carrying payload.
