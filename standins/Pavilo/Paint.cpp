@@ -142,6 +142,9 @@ void PaintText(HDC dc, Node* node, RECT box, bool centred)
     if (node->text.empty())
         return;
     TextLook look = LookOf(node);
+    // Push buttons are filled: light text unless a style says otherwise.
+    if (centred && !node->font && !node->textStyle && !(node->style & SITE_STYLE_DISABLED))
+        look.color = RGB(0xFF, 0xFF, 0xFF);
     std::vector<TextRun> runs = ParseRichText(node->text);
     int x = box.left;
     if (centred) {

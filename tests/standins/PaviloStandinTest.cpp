@@ -1,5 +1,5 @@
 // The framework stand-in itself: what every page, dialog and pop-up test
-// relies on it doing the way the Parts describe the framework.
+// relies on it doing as the suite's framework does.
 #include "FrameworkKit.h"
 #include "SiteFixture.h"
 #include "SuiteTest.h"
@@ -453,4 +453,99 @@ TEST_F(PaviloStandin, TheTreeLivesAsLongAsTheLibraryHoldsIt)
     m_site.Reset();
     EXPECT_EQ(pvtest::Stats().liveNodes, m_baseline.liveNodes);
     EXPECT_EQ(pvtest::Stats().liveObjects, m_baseline.liveObjects);
+}
+
+TEST_F(PaviloStandin, MoviesProgressBarsAndListHeadersKeepWhatTheyAreGiven)
+{
+    Build();
+    ComPtr<Isite_engine> engine = CreateEngine();
+    ComPtr<Isite_resource> table;
+    CreatePaviloObject(CLSID_site_resource, __uuidof(Isite_resource), table.PutVoid());
+    BStr path(m_xml.c_str()), logo(L"IDI_LOGO");
+    table->Load(0, path.Get());
+    ComPtr<IUnknown> movie;
+    table->GetImage(logo.Get(), movie.Put());
+
+    // A movie: picture, frame delays as a VT_ARRAY|VT_UI4 by value, play and stop.
+    ComPtr<Isite_image> image;
+    BStr none(L"");
+    engine->CreateSite(CLSID_site_imagebox, __uuidof(Isite_image), none.Get(), image.PutVoid());
+    PvNode node = PvTest_NodeOf(image.Get());
+    EXPECT_EQ(image->SetImage(movie.Get()), S_OK);
+    SAFEARRAY* frames = ::SafeArrayCreateVector(VT_UI4, 0, 3);
+    for (LONG i = 0; i < 3; ++i) {
+        ULONG ms = 60 + static_cast<ULONG>(i);
+        ::SafeArrayPutElement(frames, &i, &ms);
+    }
+    VARIANT delays;
+    delays.vt = VT_ARRAY | VT_UI4;
+    delays.parray = frames;
+    EXPECT_EQ(image->SetFrameDelays(3, 0, delays), S_OK);
+    EXPECT_EQ(image->Play(1, 0), S_OK);
+    EXPECT_EQ(pvtest::Get(node, L"image"), L"IDI_LOGO");
+    EXPECT_EQ(pvtest::Get(node, L"frames"), L"3");
+    EXPECT_EQ(pvtest::Get(node, L"delays"), L"60,61,62");
+    EXPECT_EQ(pvtest::Get(node, L"play"), L"1");
+    image->Play(0, 0);
+    EXPECT_EQ(pvtest::Get(node, L"play"), L"0");
+    VARIANT wrong;
+    wrong.vt = VT_I4;
+    wrong.lVal = 1;
+    EXPECT_EQ(image->SetFrameDelays(1, 0, wrong), E_INVALIDARG);
+    ::SafeArrayDestroy(frames);
+    EXPECT_EQ(image->SetImage(nullptr), S_OK);
+    EXPECT_EQ(pvtest::Get(node, L"image"), L"");
+
+    // A progress bar from the window XML format.
+    ScopedFile bar(TestTempDir() + L"bar.xml", "<window><progress id=\"7\" range=\"0,300\" pos=\"20\"/></window>");
+    TestWindow other;
+    ComPtr<Isite_window> otherSite;
+    ComPtr<Isite> otherRoot;
+    ASSERT_HRESULT_SUCCEEDED(BuildOnWindow(bar.Path(), other.Get(), otherSite, otherRoot));
+    ComPtr<Isite_progress> progress = Child<Isite_progress>(otherRoot.Get(), 7);
+    int pos = 0;
+    progress->GetPos(&pos);
+    EXPECT_EQ(pos, 20);
+    progress->SetRange(0, 500);
+    progress->SetPos(250);
+    progress->GetPos(&pos);
+    EXPECT_EQ(pos, 250);
+    EXPECT_EQ(pvtest::Get(PvTest_NodeOf(progress.Get()), L"range"), L"0,500");
+
+    // A list header: columns, settings, splitter; a list takes only a header.
+    ComPtr<Isite_column> header;
+    BStr columnName(L"varnolith_column");
+    engine->CreateSite(CLSID_site_column, __uuidof(Isite_column), columnName.Get(), header.PutVoid());
+    ComPtr<Isite> column;
+    engine->CreateSite(CLSID_site_panel, __uuidof(Isite), columnName.Get(), column.PutVoid());
+    EXPECT_EQ(header->AddColumn(column.Get()), S_OK);
+    EXPECT_EQ(header->SetColumn(0, 0, column.Get()), S_OK);
+    header->HeaderSetting71();
+    header->HeaderSetting77(100);
+    header->HeaderSetting87(2);
+    header->HeaderSetting73();
+    header->SetSplitterImage(movie.Get());
+    ComPtr<Isite_list> list = Child<Isite_list>(m_root.Get(), 1143);
+    EXPECT_EQ(list->SetHeader(column.Get()), E_INVALIDARG);
+    EXPECT_EQ(list->SetHeader(header.As<Isite>().Get()), S_OK);
+    PvNode h = Find(L"1123/1143/@header");
+    EXPECT_EQ(h, PvTest_NodeOf(header.Get()));
+    EXPECT_EQ(PvTest_Find(h, L"@col0"), PvTest_NodeOf(column.Get()));
+    EXPECT_EQ(pvtest::Get(h, L"headerCalls"), L"71;77=100;87=2;73");
+    EXPECT_EQ(pvtest::Get(h, L"splitter"), L"IDI_LOGO");
+}
+
+TEST(PaviloStandinTraps, AnOperationPositionItDoesNotImplementEndsTheProcessReadably)
+{
+    TestWindow window;
+    ScopedFile xml(TestTempDir() + L"trap-window.xml", "<window><panel id=\"1\"/></window>");
+    ComPtr<Isite_window> site;
+    ComPtr<Isite> root;
+    ASSERT_HRESULT_SUCCEEDED(BuildOnWindow(xml.Path(), window.Get(), site, root));
+    EXPECT_EXIT(root->Reserved3(), ::testing::ExitedWithCode(3), "interface Isite slot 3 is not implemented");
+    ComPtr<Isite_text> text;
+    ComPtr<Isite_engine> engine = CreateEngine();
+    BStr name(L"t");
+    engine->CreateSite(CLSID_site_text, __uuidof(Isite_text), name.Get(), text.PutVoid());
+    EXPECT_EXIT(text->Reserved59(), ::testing::ExitedWithCode(3), "interface Isite_text slot 59");
 }
