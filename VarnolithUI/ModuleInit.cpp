@@ -3,10 +3,18 @@
 // unload destroys them in reverse.
 #include "ModuleInit.h"
 
+#include "core/sign/ZrErrObj.h"
+
 namespace varnolith {
 
 // Texts used when VARIANT values are turned into text.
 const wchar_t* const kTextTrue = L"true";
 const wchar_t* const kTextFalse = L"false";
+
+// The three suite-library wrappers go here, before the error store.
+
+// This module's membership of the process's error store: the last thing
+// load does, the first thing unload undoes.
+ErrorStoreAttachment g_errorStore;
 
 } // namespace varnolith

@@ -40,3 +40,18 @@ set(VARNOLITH_TEST_ENV
   "VARNOLITH_SUITE=${VARNOLITH_SUITE_WINPATH}"
   "VARNOLITH_BUILD_DIR=${CMAKE_BINARY_DIR}"
   "VARNOLITH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# Adds every direct subfolder of the current source folder that holds a
+# CMakeLists.txt, in name order; EXCEPT names folders to leave out.
+function(varnolith_add_subfolders)
+  cmake_parse_arguments(S "" "" "EXCEPT" ${ARGN})
+  file(GLOB children CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(dir ${child} DIRECTORY)
+    get_filename_component(leaf ${dir} NAME)
+    if(NOT leaf IN_LIST S_EXCEPT)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

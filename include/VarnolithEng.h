@@ -153,6 +153,10 @@ VN_DEFINE_IID(IVarnolithPluginEngine, IID_IVarnolithPluginEngine,
               0xE5DBAA9A, 0x4870, 0x4053, 0xBD, 0x57, 0x76, 0x2F, 0x16, 0xDC, 0xE7, 0xC2)
 VN_DEFINE_IID(IVarnolithEngCallback, IID_IVarnolithEngCallback,
               0x768AF21A, 0x69AC, 0x4684, 0xAD, 0xB2, 0xAC, 0x7B, 0xB7, 0x52, 0x2C, 0x77)
+// The item's own identifier: the library never asks for it, the engine
+// answers QueryInterface with it.
+VN_DEFINE_IID(IVarnolithSoftItem, IID_IVarnolithSoftItem,
+              0x67273FF8, 0x36AD, 0x4EAA, 0xB0, 0x8D, 0xFC, 0xA8, 0xBB, 0x8F, 0xBD, 0x36)
 
 // The engine's export.
 typedef HRESULT(VN_API* PFN_VarnolithEngCreateInterface)(REFIID iid, void** out);

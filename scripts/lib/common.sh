@@ -33,7 +33,8 @@ wine_env() {
 wine_start() {
   wine_env
   mkdir -p "$WINEPREFIX"
-  wineserver -p </dev/null >/dev/null 2>&1
+  # An already running server for this prefix is fine.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
   wineboot -u </dev/null >/dev/null 2>&1
   # Headless: the null graphics driver; a crash ends the process, no dialog.
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The signer's own arithmetic, against plain definitions:
+    test_vnsign.py [KEYSET]    (the RSA cases need a key set with private keys)"""
+
+import os
+import random
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from vnsign import keyset, pe  # noqa: E402
+
+KEYSET = sys.argv.pop(1) if len(sys.argv) > 1 else None
+
+
+def checksum_by_words(data, checksum_offset):
+    """The PE checksum word by word, carry folded after every addition."""
+    body = bytearray(data)
+    body[checksum_offset:checksum_offset + 4] = bytes(4)
+    if len(body) % 2:
+        body.append(0)
+    total = 0
+    for i in range(0, len(body), 2):
+        total += body[i] | body[i + 1] << 8
+        total = (total & 0xFFFF) + (total >> 16)
+    return (total + len(data)) & 0xFFFFFFFF
+
+
+class Checksum(unittest.TestCase):
+    def test_agrees_with_the_word_by_word_sum(self):
+        rng = random.Random(7)
+        for size in (0, 1, 2, 3, 64, 65, 1000, 4097):
+            for fill in ("random", "ones", "zeros"):
+                with self.subTest(size=size, fill=fill):
+                    if fill == "random":
+                        data = bytes(rng.randrange(256) for _ in range(size))
+                    else:
+                        data = (b"\xff" if fill == "ones" else b"\0") * size
+                    offset = min(8, max(size - 4, 0))
+                    self.assertEqual(pe.checksum(data, offset), checksum_by_words(data, offset))
+
+    def test_the_checksum_field_does_not_count(self):
+        data = bytearray(random.Random(3).randbytes(512))
+        before = pe.checksum(data, 100)
+        data[100:104] = b"\x12\x34\x56\x78"
+        self.assertEqual(pe.checksum(data, 100), before)
+
+
+class KeySetFile(unittest.TestCase):
+    def write(self, text):
+        fd, path = tempfile.mkstemp(suffix=".txt")
+        with os.fdopen(fd, "w") as f:
+            f.write(text)
+        self.addCleanup(os.remove, path)
+        return path
+
+    def test_missing_values_are_named(self):
+        with self.assertRaisesRegex(ValueError, "head-tag"):
+            keyset.load(self.write("tail-tag = 1\n"))
+
+    def test_wrong_key_size_is_refused(self):
+        words = "head-tag = 1\ntail-tag = 2\ndriver-marker = 3\n"
+        keys = "".join(f"{r}.n = {(1 << 1023) | 1:x}\n{r}.e = 10001\n" for r in keyset.KEY_BITS)
+        with self.assertRaisesRegex(ValueError, "trailer key must have a 4096-bit modulus"):
+            keyset.load(self.write(words + keys))
+
+
+@unittest.skipUnless(KEYSET, "no key set given")
+class Rsa(unittest.TestCase):
+    def setUp(self):
+        self.keys = keyset.load(KEYSET)
+        if any(k.d is None for k in self.keys.keys.values()):
+            self.skipTest("the key set has no private keys")
+
+    def test_signatures_open_to_what_was_signed(self):
+        for role, key in self.keys.keys.items():
+            with self.subTest(role=role):
+                data = os.urandom(16 if role != "trailer" else 47)
+                signature = key.sign_raw(data)
+                self.assertEqual(len(signature), key.size)
+                self.assertEqual(key.recover(signature), data)
+                damaged = bytearray(signature)
+                damaged[-1] ^= 1
+                self.assertNotEqual(key.recover(bytes(damaged)), data)
+
+
+if __name__ == "__main__":
+    unittest.main()
