@@ -75,8 +75,9 @@ protected:
         return Child<I>(m_root.Get(), id);
     }
 
-    ScopedFile m_xml{TestTempDir() + L"glue-window.xml", kGlueWindowXml};
-    ScopedFile m_theme{TestTempDir() + L"glue-theme.xml", kGlueThemeXml};
+    TempFolder m_temp;
+    ScopedFile m_xml{m_temp.Path() + L"glue-window.xml", kGlueWindowXml};
+    ScopedFile m_theme{m_temp.Path() + L"glue-theme.xml", kGlueThemeXml};
     TestWindow m_window;
     atl::ComPtr<PaviloUI::Isite_engine> m_engine;
     atl::ComPtr<PaviloUI::Isite_window> m_site;

@@ -119,7 +119,8 @@ void PumpFor(DWORD ms)
 TEST(Screenshot, AWindowBuiltByTheFrameworkShowsWhatItHolds)
 {
     ASSERT_TRUE(UseLibraryModule());
-    ScopedFile xml(TestTempDir() + L"screenshot-window.xml", kWindowXml);
+    TempFolder temp;
+    ScopedFile xml(temp.Path() + L"screenshot-window.xml", kWindowXml);
     TestWindow window(480 + 16, 320 + 39, WS_POPUP | WS_VISIBLE);
     ASSERT_TRUE(window.Get());
     ::SetWindowPos(window.Get(), HWND_TOP, 40, 40, 480, 320, SWP_SHOWWINDOW);

@@ -79,7 +79,8 @@ protected:
     }
     PvNode Find(const wchar_t* path) { return PvTest_Find(m_tree, path); }
 
-    ScopedFile m_xml{TestTempDir() + L"standin-window.xml", kWindowXml};
+    TempFolder m_temp;
+    ScopedFile m_xml{m_temp.Path() + L"standin-window.xml", kWindowXml};
     TestWindow m_window;
     ComPtr<Isite_window> m_site;
     ComPtr<Isite> m_root;
@@ -138,7 +139,7 @@ TEST_F(PaviloStandin, AFileThatCannotBeBuiltGivesNoTree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring path = TestTempDir() + L"broken.xml";
+        std::wstring path = m_temp.Path() + L"broken.xml";
         std::unique_ptr<ScopedFile> file;
         if (c.xml)
             file.reset(new ScopedFile(path, c.xml));
@@ -328,7 +329,7 @@ TEST_F(PaviloStandin, ResourceTablesGiveNamedStringsAndImages)
     EXPECT_EQ(table->GetImage(nothing.Get(), image.Put()), E_FAIL);
     EXPECT_FALSE(image);
 
-    ScopedFile noResources(TestTempDir() + L"nores.xml", "<window><panel/></window>");
+    ScopedFile noResources(m_temp.Path() + L"nores.xml", "<window><panel/></window>");
     BStr other(noResources.c_str()), missing(L"Z:\\no\\such\\file.xml");
     EXPECT_EQ(table->Load(0, other.Get()), E_FAIL);
     EXPECT_EQ(table->Load(0, missing.Get()), E_FAIL);
@@ -362,7 +363,7 @@ TEST_F(PaviloStandin, TheRegistryKeepsOneTablePerWindowHandle)
 
 TEST_F(PaviloStandin, SkinsComeFromLoadedThemesByKindAndName)
 {
-    ScopedFile theme(TestTempDir() + L"theme.xml",
+    ScopedFile theme(m_temp.Path() + L"theme.xml",
                      "<theme><skin name=\"s\" bg=\"1,2,3\"/><textstyle name=\"t\"/><font name=\"f\"/>"
                      "<windowskin name=\"w\"/></theme>");
     ComPtr<Isite_skin> skins;
@@ -497,7 +498,7 @@ TEST_F(PaviloStandin, MoviesProgressBarsAndListHeadersKeepWhatTheyAreGiven)
     EXPECT_EQ(pvtest::Get(node, L"image"), L"");
 
     // A progress bar from the window XML format.
-    ScopedFile bar(TestTempDir() + L"bar.xml", "<window><progress id=\"7\" range=\"0,300\" pos=\"20\"/></window>");
+    ScopedFile bar(m_temp.Path() + L"bar.xml", "<window><progress id=\"7\" range=\"0,300\" pos=\"20\"/></window>");
     TestWindow other;
     ComPtr<Isite_window> otherSite;
     ComPtr<Isite> otherRoot;
@@ -538,7 +539,8 @@ TEST_F(PaviloStandin, MoviesProgressBarsAndListHeadersKeepWhatTheyAreGiven)
 TEST(PaviloStandinTraps, AnOperationPositionItDoesNotImplementEndsTheProcessReadably)
 {
     TestWindow window;
-    ScopedFile xml(TestTempDir() + L"trap-window.xml", "<window><panel id=\"1\"/></window>");
+    TempFolder temp;
+    ScopedFile xml(temp.Path() + L"trap-window.xml", "<window><panel id=\"1\"/></window>");
     ComPtr<Isite_window> site;
     ComPtr<Isite> root;
     ASSERT_HRESULT_SUCCEEDED(BuildOnWindow(xml.Path(), window.Get(), site, root));

@@ -9,24 +9,9 @@ std::wstring SuiteThemeDir()
     return SuiteDir() + L"Config\\newui\\themes\\default\\";
 }
 
-std::wstring TestTempDir()
-{
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(ARRAYSIZE(temp), temp);
-    std::wstring dir = std::wstring(temp) + L"vntest-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-    ::CreateDirectoryW(dir.c_str(), nullptr);
-    return dir;
-}
-
 ScopedFile::ScopedFile(std::wstring path, const std::string& utf8) : m_path(std::move(path))
 {
-    HANDLE file = ::CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    ::WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-    ::CloseHandle(file);
+    WriteUtf8File(m_path, utf8);
 }
 
 ScopedFile::~ScopedFile()

@@ -2,6 +2,8 @@
 // What tests of the framework glue and the framework stand-in share: theme
 // files written by the test, a plain window to build trees on, and a
 // message pump.
+#include "EngineStandin.h" // TempFolder, WriteUtf8File
+
 #include <windows.h>
 
 #include <string>
@@ -10,10 +12,9 @@ namespace vntest {
 
 // <suite>\Config\newui\themes\default\ (trailing backslash).
 std::wstring SuiteThemeDir();
-// A folder of this process in the temporary folder (trailing backslash).
-std::wstring TestTempDir();
 
-// A UTF-8 file written for one scope; removed at the end.
+// A UTF-8 file written for one scope (in a TempFolder, or where the suite
+// looks for it); removed at the end.
 class ScopedFile {
 public:
     ScopedFile(std::wstring path, const std::string& utf8);
