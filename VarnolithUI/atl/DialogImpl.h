@@ -132,15 +132,8 @@ private:
         T* self = static_cast<T*>(this);
         m_state.Enter();
         LRESULT result = 0;
-        BOOL handled = FALSE;
-        try {
-            handled = self->ProcessWindowMessage(hwnd, msg, wp, lp, result);
-        } catch (...) {
-            // Nothing leaves a dialog procedure; the message counts as unhandled.
-            handled = FALSE;
-        }
         INT_PTR answer = FALSE;
-        if (handled) {
+        if (CallMessageMap(self, hwnd, msg, wp, lp, result)) {
             if (AnswersDirectly(msg)) {
                 answer = static_cast<INT_PTR>(result);
             } else {

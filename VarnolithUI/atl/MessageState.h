@@ -28,4 +28,16 @@ private:
     bool m_destroyed = false;
 };
 
+// Runs the class's message map. Nothing leaves a window procedure: a
+// handler that throws counts as not having handled the message.
+template <class T>
+BOOL CallMessageMap(T* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) noexcept
+{
+    try {
+        return self->ProcessWindowMessage(hwnd, msg, wp, lp, result);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
 } // namespace atl

@@ -80,14 +80,7 @@ private:
         T* self = static_cast<T*>(this);
         m_state.Enter();
         LRESULT result = 0;
-        BOOL handled = FALSE;
-        try {
-            handled = self->ProcessWindowMessage(hwnd, msg, wp, lp, result);
-        } catch (...) {
-            // Nothing leaves a window procedure; the message counts as unhandled.
-            handled = FALSE;
-        }
-        if (!handled)
+        if (!CallMessageMap(self, hwnd, msg, wp, lp, result))
             result = ::DefWindowProcW(hwnd, msg, wp, lp);
         if (msg == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

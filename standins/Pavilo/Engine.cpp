@@ -6,6 +6,7 @@
 #include "Objects.h"
 #include "Store.h"
 #include "Traps.h"
+#include "atl/ComObject.h"
 
 namespace pv {
 
@@ -191,31 +192,9 @@ public:
     PV_TRAPS("Isite_registry")
 };
 
-class Engine final : public Isite_engine {
+class Engine final : public atl::ComObject<Isite_engine> {
 public:
     Engine() { ObjectBorn(); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, __uuidof(Isite_engine)))
-            return E_NOINTERFACE;
-        *out = static_cast<Isite_engine*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_ref)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = ::InterlockedDecrement(&m_ref);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE CreateSite(GUID clsid, GUID iid, BSTR name, void** out) override
     {
@@ -274,15 +253,16 @@ public:
     PV_TRAPS("Isite_engine")
 
 private:
-    ~Engine() { ObjectDied(); }
-    LONG m_ref = 1;
+    ~Engine() override { ObjectDied(); }
 };
 
 } // namespace
 
 Isite_engine* NewEngine()
 {
-    return new Engine();
+    Isite_engine* engine = new Engine();
+    engine->AddRef();
+    return engine;
 }
 
 Isite_registry* TheRegistry()

@@ -7,6 +7,7 @@
 #include "Store.h"
 #include "Traps.h"
 #include "Window.h"
+#include "atl/ComObject.h"
 
 namespace pv {
 
@@ -30,31 +31,9 @@ Node* BuildWindowXml(const wchar_t* op, const std::wstring& path)
     return root;
 }
 
-class Loader final : public Isite_loader {
+class Loader final : public atl::ComObject<Isite_loader> {
 public:
     Loader() { ObjectBorn(); }
-    Loader(const Loader&) = delete;
-    Loader& operator=(const Loader&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, __uuidof(Isite_loader)))
-            return E_NOINTERFACE;
-        *out = static_cast<Isite_loader*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_ref)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = ::InterlockedDecrement(&m_ref);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE CreateOnWindow(BSTR path, HWND hwnd, int, Isite_window** out) override
     {
@@ -114,15 +93,16 @@ public:
     PV_TRAPS("Isite_loader")
 
 private:
-    ~Loader() { ObjectDied(); }
-    LONG m_ref = 1;
+    ~Loader() override { ObjectDied(); }
 };
 
 } // namespace
 
 Isite_loader* NewLoader()
 {
-    return new Loader();
+    Isite_loader* loader = new Loader();
+    loader->AddRef();
+    return loader;
 }
 
 } // namespace pv

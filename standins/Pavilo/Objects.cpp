@@ -1,47 +1,30 @@
 #include "Objects.h"
 
 #include "Store.h"
+#include "atl/ComObject.h"
+
+namespace pv {
+
+// Private to the stand-in: how it recognises its own objects.
+struct IPvObject : IUnknown {
+    virtual std::shared_ptr<PvObject> STDMETHODCALLTYPE Payload() = 0;
+};
+
+} // namespace pv
+
+__CRT_UUID_DECL(pv::IPvObject, 0x9E5F3A41, 0x2B7C, 0x4D18, 0xA6, 0x0E, 0x51, 0x3C, 0x8D, 0x27, 0x9F, 0x44)
 
 namespace pv {
 
 namespace {
 
-struct IPvObject : IUnknown {
-    virtual std::shared_ptr<PvObject> STDMETHODCALLTYPE Payload() = 0;
-};
-// Private to the stand-in.
-const IID IID_IPvObject = {0x9E5F3A41, 0x2B7C, 0x4D18, {0xA6, 0x0E, 0x51, 0x3C, 0x8D, 0x27, 0x9F, 0x44}};
-
-class ObjectCom final : public IPvObject {
+class ObjectCom final : public atl::ComObject<IPvObject> {
 public:
     explicit ObjectCom(std::shared_ptr<PvObject> payload) : m_payload(std::move(payload)) { ObjectBorn(); }
-    ObjectCom(const ObjectCom&) = delete;
-    ObjectCom& operator=(const ObjectCom&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPvObject))
-            return E_NOINTERFACE;
-        *out = static_cast<IPvObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_ref)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = ::InterlockedDecrement(&m_ref);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
     std::shared_ptr<PvObject> STDMETHODCALLTYPE Payload() override { return m_payload; }
 
 private:
-    ~ObjectCom() { ObjectDied(); }
-    LONG m_ref = 1;
+    ~ObjectCom() override { ObjectDied(); }
     std::shared_ptr<PvObject> m_payload;
 };
 
@@ -55,7 +38,9 @@ PvObject::~PvObject()
 
 IUnknown* NewObject(std::shared_ptr<PvObject> payload)
 {
-    return new ObjectCom(std::move(payload));
+    IUnknown* object = new ObjectCom(std::move(payload));
+    object->AddRef();
+    return object;
 }
 
 std::shared_ptr<PvObject> ObjectOf(IUnknown* unknown)
@@ -63,7 +48,7 @@ std::shared_ptr<PvObject> ObjectOf(IUnknown* unknown)
     if (!unknown)
         return nullptr;
     IPvObject* own = nullptr;
-    if (FAILED(unknown->QueryInterface(IID_IPvObject, reinterpret_cast<void**>(&own))) || !own)
+    if (FAILED(unknown->QueryInterface(__uuidof(IPvObject), reinterpret_cast<void**>(&own))) || !own)
         return nullptr;
     std::shared_ptr<PvObject> payload = own->Payload();
     own->Release();

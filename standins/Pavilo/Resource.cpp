@@ -5,6 +5,7 @@
 #include "Objects.h"
 #include "Store.h"
 #include "Traps.h"
+#include "atl/ComObject.h"
 
 #include <map>
 #include <set>
@@ -32,35 +33,13 @@ HRESULT ParseHr(const std::wstring& text)
     return static_cast<HRESULT>(ParseNumber(text, S_OK));
 }
 
-class ResourceTable final : public Isite_resource {
+class ResourceTable final : public atl::ComObject<Isite_resource> {
 public:
     ResourceTable()
     {
         ObjectBorn();
         Lock lock;
         Tables().insert(this);
-    }
-    ResourceTable(const ResourceTable&) = delete;
-    ResourceTable& operator=(const ResourceTable&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, __uuidof(Isite_resource)))
-            return E_NOINTERFACE;
-        *out = static_cast<Isite_resource*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_ref)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = ::InterlockedDecrement(&m_ref);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
     }
 
     HRESULT STDMETHODCALLTYPE GetString(BSTR name, BSTR* text) override
@@ -121,7 +100,7 @@ public:
     const std::wstring& Path() const { return m_path; }
 
 private:
-    ~ResourceTable()
+    ~ResourceTable() override
     {
         {
             Lock lock;
@@ -129,7 +108,6 @@ private:
         }
         ObjectDied();
     }
-    LONG m_ref = 1;
     std::wstring m_path;
     std::shared_ptr<const XmlNode> m_doc;
     std::map<std::wstring, std::pair<std::wstring, HRESULT>> m_strings;
@@ -139,7 +117,9 @@ private:
 
 Isite_resource* NewResourceTable()
 {
-    return new ResourceTable();
+    Isite_resource* table = new ResourceTable();
+    table->AddRef();
+    return table;
 }
 
 std::wstring TablePath(Isite_resource* table)

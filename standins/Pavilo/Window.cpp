@@ -14,7 +14,9 @@ const UINT_PTR kSubclassId = 0x50564C4F; // one subclass per window
 
 WindowObject* WindowObject::Create(HWND hwnd, Node* root, const std::wstring& xmlPath)
 {
-    return new WindowObject(hwnd, root, xmlPath);
+    WindowObject* window = new WindowObject(hwnd, root, xmlPath);
+    window->AddRef();
+    return window;
 }
 
 WindowObject::WindowObject(HWND hwnd, Node* root, const std::wstring& xmlPath)
@@ -62,31 +64,6 @@ void WindowObject::Unhook()
     auto it = windows.find(m_hwnd);
     if (it != windows.end() && it->second == this)
         windows.erase(it);
-}
-
-STDMETHODIMP WindowObject::QueryInterface(REFIID riid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, __uuidof(PaviloUI::Isite_window)))
-        return E_NOINTERFACE;
-    *out = static_cast<PaviloUI::Isite_window*>(this);
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) WindowObject::AddRef()
-{
-    return static_cast<ULONG>(::InterlockedIncrement(&m_ref));
-}
-
-STDMETHODIMP_(ULONG) WindowObject::Release()
-{
-    LONG left = ::InterlockedDecrement(&m_ref);
-    if (left == 0)
-        delete this;
-    return static_cast<ULONG>(left);
 }
 
 HRESULT STDMETHODCALLTYPE WindowObject::GetRootSite(PaviloUI::Isite** root)

@@ -5,6 +5,7 @@
 #include "Node.h"
 #include "Objects.h"
 #include "Traps.h"
+#include "atl/ComObject.h"
 
 #include <string>
 
@@ -12,14 +13,10 @@ namespace pv {
 
 class Companion;
 
-class WindowObject final : public PaviloUI::Isite_window {
+class WindowObject final : public atl::ComObject<PaviloUI::Isite_window> {
 public:
     // Takes a reference on root; one reference for the caller.
     static WindowObject* Create(HWND hwnd, Node* root, const std::wstring& xmlPath);
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     HRESULT STDMETHODCALLTYPE GetRootSite(PaviloUI::Isite** root) override;
     HRESULT STDMETHODCALLTYPE Detach() override;
     HRESULT STDMETHODCALLTYPE SetWindowSkin(IUnknown* skin) override;
@@ -34,11 +31,10 @@ public:
 
 private:
     WindowObject(HWND hwnd, Node* root, const std::wstring& xmlPath);
-    ~WindowObject();
+    ~WindowObject() override;
     void Unhook();
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
 
-    LONG m_ref = 1;
     HWND m_hwnd;
     Node* m_root;
     std::wstring m_path;

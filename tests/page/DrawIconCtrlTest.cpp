@@ -104,6 +104,21 @@ protected:
         GlueTest::TearDown();
     }
     ComPtr<Isite_panel> GetPanel() { return Child<Isite_panel>(m_root.Get(), 1160); }
+    // A control in the panel showing the red icon at 16 by 16.
+    CDrawIconCtrl* MakeIconControl(const RECT& rect)
+    {
+        CDrawIconCtrl* ctrl = CDrawIconCtrl::CreateInSite(rect, m_panel.Get());
+        if (ctrl) {
+            ctrl->SetIcon(m_icon);
+            ctrl->SetSize(16, 16);
+        }
+        return ctrl;
+    }
+    // The control's element, as the tree holds it.
+    static ComPtr<Isite> SiteOf(CDrawIconCtrl* ctrl)
+    {
+        return ComPtr<IUnknown>(ctrl->GetControllingUnknown()).As<Isite>();
+    }
 
     ComPtr<Isite_panel> m_panel;
     HICON m_icon = nullptr;
@@ -141,8 +156,7 @@ TEST_F(DrawIconCtrlTest, ThePanelHoldsTheOnlyReferenceAndTheIconOutlivesIt)
     ASSERT_NE(ctrl, nullptr);
     ctrl->SetIcon(m_icon);
     EXPECT_EQ(pvtest::Stats().liveNodes, before + 1);
-    ComPtr<Isite> site;
-    ComPtr<IUnknown>(ctrl->GetControllingUnknown()).As(site);
+    ComPtr<Isite> site = SiteOf(ctrl);
     m_panel->RemoveChild(site.Get());
     site.Reset(); // the last reference: the control goes, and with it its inner site
     EXPECT_EQ(pvtest::Stats().liveNodes, before);
@@ -185,19 +199,14 @@ TEST_F(DrawIconCtrlTest, PaintsItsIconAtItsSizeOrStretchedToItsRectangle)
             EXPECT_EQ(canvas.At(c.red.x, c.red.y), kRed);
         }
         EXPECT_EQ(canvas.At(c.white.x, c.white.y), kWhite);
-        ComPtr<Isite> site;
-        ComPtr<IUnknown>(ctrl->GetControllingUnknown()).As(site);
-        m_panel->RemoveChild(site.Get());
+        m_panel->RemoveChild(SiteOf(ctrl).Get());
     }
 }
 
 TEST_F(DrawIconCtrlTest, TheFrameworkPaintsItThroughItsOuterObject)
 {
-    RECT r{100, 100, 116, 116};
-    CDrawIconCtrl* ctrl = CDrawIconCtrl::CreateInSite(r, m_panel.Get());
+    CDrawIconCtrl* ctrl = MakeIconControl(RECT{100, 100, 116, 116});
     ASSERT_NE(ctrl, nullptr);
-    ctrl->SetIcon(m_icon);
-    ctrl->SetSize(16, 16);
     Canvas canvas(200);
     ASSERT_TRUE(PvTest_Paint(m_window.Get(), canvas.Dc()));
     EXPECT_EQ(canvas.At(100, 100), kRed);
@@ -206,14 +215,14 @@ TEST_F(DrawIconCtrlTest, TheFrameworkPaintsItThroughItsOuterObject)
 
     // Moved by the framework, it paints at the new place.
     RECT moved{140, 140, 156, 156};
-    ComPtr<IUnknown>(ctrl->GetControllingUnknown()).As<Isite>()->SetRect(&moved, 1);
+    SiteOf(ctrl)->SetRect(&moved, 1);
     canvas.Clear();
     PvTest_Paint(m_window.Get(), canvas.Dc());
     EXPECT_NE(canvas.At(100, 100), kRed);
     EXPECT_EQ(canvas.At(141, 141), kRed);
 
     // Hidden, it is not painted.
-    ComPtr<IUnknown>(ctrl->GetControllingUnknown()).As<Isite>()->ModifyStyle(0, SITE_STYLE_VISIBLE);
+    SiteOf(ctrl)->ModifyStyle(0, SITE_STYLE_VISIBLE);
     canvas.Clear();
     PvTest_Paint(m_window.Get(), canvas.Dc());
     EXPECT_EQ(canvas.CountRed(), 0);
@@ -221,11 +230,8 @@ TEST_F(DrawIconCtrlTest, TheFrameworkPaintsItThroughItsOuterObject)
 
 TEST_F(DrawIconCtrlTest, EveryOtherCallbackAnswersZeroAndChangesNothing)
 {
-    RECT r{10, 10, 26, 26};
-    CDrawIconCtrl* ctrl = CDrawIconCtrl::CreateInSite(r, m_panel.Get());
+    CDrawIconCtrl* ctrl = MakeIconControl(RECT{10, 10, 26, 26});
     ASSERT_NE(ctrl, nullptr);
-    ctrl->SetIcon(m_icon);
-    ctrl->SetSize(16, 16);
     PvNode node = PvTest_Find(m_tree, L"1123/1160/#0");
     std::wstring before = pvtest::Dump(node);
     Isite_outer* outer = ctrl;
@@ -247,11 +253,8 @@ TEST_F(DrawIconCtrlTest, StaysAliveWhileTheInnerSiteTouchesItDuringCreation)
     // The inner site takes and drops a reference on its outer while it is
     // made; the control must not be destroyed by that.
     PvTest_Inject(L"InnerTouchesOuter", S_OK, 0);
-    RECT r{10, 10, 26, 26};
-    CDrawIconCtrl* ctrl = CDrawIconCtrl::CreateInSite(r, m_panel.Get());
+    CDrawIconCtrl* ctrl = MakeIconControl(RECT{10, 10, 26, 26});
     ASSERT_NE(ctrl, nullptr);
-    ctrl->SetIcon(m_icon);
-    ctrl->SetSize(16, 16);
     Canvas canvas;
     ctrl->OnDraw(canvas.Dc(), 0);
     EXPECT_EQ(canvas.CountRed(), 256);
