@@ -2,8 +2,6 @@
 
 #include <cwchar>
 #include <cwctype>
-#include <fstream>
-#include <iterator>
 
 namespace pv {
 

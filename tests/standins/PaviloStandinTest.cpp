@@ -209,6 +209,36 @@ TEST_F(PaviloStandin, AClickFollowsTheFrameworksRules)
     EXPECT_EQ(pvtest::Stats().connections, m_baseline.connections);
 }
 
+struct ClickJob {
+    PvNode node;
+    int result = -9;
+};
+
+DWORD WINAPI ClickFromWorker(void* p)
+{
+    auto* job = static_cast<ClickJob*>(p);
+    job->result = PvTest_Click(job->node, FALSE);
+    return 0;
+}
+
+TEST_F(PaviloStandin, AClickFromAnotherThreadRunsOnTheWindowsThread)
+{
+    Build();
+    RecordingSink sink;
+    sink.Advise(Child<Isite>(m_root.Get(), 1142).Get());
+    DWORD sinkThread = 0;
+    sink.onEvent = [&](RecordingSink&) { sinkThread = ::GetCurrentThreadId(); };
+    ClickJob job{Find(L"1123/1142")};
+    HANDLE worker = ::CreateThread(nullptr, 0, &ClickFromWorker, &job, 0, nullptr);
+    // The window's thread keeps its loop going, as a modal loop would.
+    while (::MsgWaitForMultipleObjects(1, &worker, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        PumpMessages();
+    ::CloseHandle(worker);
+    EXPECT_EQ(job.result, PV_CLICK_DELIVERED);
+    EXPECT_EQ(sinkThread, ::GetCurrentThreadId());
+    sink.Unadvise();
+}
+
 TEST_F(PaviloStandin, OnlyCheckBoxesMarkedAutocheckToggleByThemselves)
 {
     Build();
