@@ -1,7 +1,7 @@
 #pragma once
 // Signed files made by the build (SignFixtures/ in the suite folder) and a
 // way to run the check on a file and see what the thread's record says.
-#include "EngineStandin.h" // TempFolder
+#include "TestEnv.h"
 #include "core/sign/ZrCheckCertificate.h"
 #include "core/sign/ZrErrObj.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+// Process environment for one test: variables, a private temp folder,
+// small files.
+#include <windows.h>
+
+#include <string>
+
+namespace vntest {
+
+// Sets an environment variable of this process for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const wchar_t* name, const std::wstring& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::wstring m_name;
+    std::wstring m_old;
+    bool m_had = false;
+};
+
+// A folder of its own under the temp folder, removed with its files.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::wstring& Path() const { return m_path; } // trailing backslash
+
+private:
+    std::wstring m_path;
+};
+
+bool WriteUtf8File(const std::wstring& path, const std::string& utf8);
+std::wstring Widen(const std::string& utf8);
+
+} // namespace vntest
