@@ -2,7 +2,7 @@
 // What tests of the framework glue and the framework stand-in share: theme
 // files written by the test, a plain window to build trees on, and a
 // message pump.
-#include "EngineStandin.h" // TempFolder, WriteUtf8File
+#include "TestEnv.h" // TempFolder, WriteUtf8File
 
 #include <windows.h>
 
