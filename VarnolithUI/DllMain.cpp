@@ -1,7 +1,5 @@
 #include "Module.h"
 
-HMODULE g_hModule = nullptr;
-
 // Loads nothing, creates nothing: the suite calls an export before anything runs.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
