@@ -2,7 +2,6 @@
 
 # Everything that makes up the laid-out suite folder.
 add_custom_target(varnolith_suite ALL)
-set(VARNOLITH_VARIANTS_DIR ${CMAKE_BINARY_DIR}/variants)
 
 # varnolith_place(<target> [SUBDIR <folder below the suite folder>] [NOT_SUITE])
 # puts the target's binary where the suite keeps it; unless NOT_SUITE it
@@ -16,18 +15,6 @@ function(varnolith_place target)
   if(P_SUBDIR)
     set(dir ${VARNOLITH_SUITE_DIR}/${P_SUBDIR})
   endif()
-  set_target_properties(${target} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${dir}
-    LIBRARY_OUTPUT_DIRECTORY ${dir}
-    PREFIX "")
-endfunction()
-
-# varnolith_place_variant(<target> <variant>) puts a variant of a stand-in
-# (same file name, other behaviour or signature) at build/variants/<variant>/,
-# built with the suite, for tests that copy it into a private suite folder.
-function(varnolith_place_variant target variant)
-  add_dependencies(varnolith_suite ${target})
-  set(dir ${VARNOLITH_VARIANTS_DIR}/${variant})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${dir}
     LIBRARY_OUTPUT_DIRECTORY ${dir}

@@ -26,7 +26,7 @@ public:
         if (!*ppv)
             *ppv = QueryExtra(riid);
         if (!*ppv)
-            return E_NOINTERFACE;
+            return QueryAggregated(riid, ppv);
         AddRef();
         return S_OK;
     }
@@ -43,6 +43,9 @@ protected:
     virtual ~ComObject() = default;
     // Further identifiers (base interfaces of the listed ones).
     virtual void* QueryExtra(REFIID) { return nullptr; }
+    // Interfaces answered by an aggregated inner object: the answer comes
+    // with its reference already taken (through this object).
+    virtual HRESULT QueryAggregated(REFIID, void**) { return E_NOINTERFACE; }
 
 private:
     template <class I, class... More>

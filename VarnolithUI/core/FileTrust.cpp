@@ -3,6 +3,7 @@
 #include "TarnisBase.h"
 #include "atl/ComPtr.h"
 #include "core/SelfProtectionDriver.h"
+#include "core/SuiteFolder.h"
 #include "core/SuitePaths.h"
 #include "core/TarnisPublicDLLHelper.h"
 

@@ -1,7 +1,5 @@
 #include "core/SuitePaths.h"
 
-#include "Module.h"
-
 #include <vector>
 
 namespace varnolith {
@@ -21,20 +19,6 @@ atl::CString GetFolderOf(const atl::CString& path)
     if (slash < 0)
         return atl::CString();
     return path.Left(slash + 1);
-}
-
-atl::CString GetLibraryFolder()
-{
-    return GetFolderOf(GetModulePath(g_hModule));
-}
-
-atl::CString GetSuiteInstallFolder()
-{
-    atl::CString folder = GetLibraryFolder();
-    if (folder.IsEmpty())
-        return folder;
-    // Drop the trailing backslash, then the last component.
-    return GetFolderOf(folder.Left(folder.GetLength() - 1));
 }
 
 atl::CString GetHostExeFolder()

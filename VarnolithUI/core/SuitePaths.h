@@ -1,6 +1,6 @@
 #pragma once
-// Where the library and the suite live. The library is installed one folder
-// below the suite's folder; the suite's programs load it from there.
+// Module paths, folders and files, as the trust gate and the bindings find
+// the suite's libraries. The suite folder itself is GetSuiteInstallFolder.
 #include "atl/CString.h"
 
 #include <windows.h>
@@ -13,11 +13,6 @@ atl::CString GetModulePath(HMODULE module, DWORD maxChars = 1024);
 // The folder part of a path with its trailing backslash; empty without one.
 atl::CString GetFolderOf(const atl::CString& path);
 
-// This library's folder, with a trailing backslash.
-atl::CString GetLibraryFolder();
-// The suite folder: the library's folder less its last component, with a
-// trailing backslash.
-atl::CString GetSuiteInstallFolder();
 // The folder of the host process's executable, with a trailing backslash.
 atl::CString GetHostExeFolder();
 

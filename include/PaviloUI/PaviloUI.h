@@ -11,8 +11,17 @@
 // own. Positions 71 and 73 (skin, text style) are on every element table
 // except the list header's.
 //
-// Isite_skin, Isite_registry and Isite_window are reached only through
-// other objects; their identifiers are our own.
+// Isite_skin, Isite_registry, Isite_window and Isite_companion are reached
+// only through other objects; their identifiers are our own.
+//
+// Positions this header assigns itself, where the library calls an operation
+// of the framework whose place the framework does not publish:
+//   Isite 24 GetStyle           the style query before the clean tip moves
+//   Isite 22 GetCompanion       typed: the page window's companion object
+//   Isite_companion 21 Refresh  called after icons or rows were removed
+//   Isite_text 61 SetTextAlign  the (4, 0) call on a row's suggestion text
+// This framework has no use for the layout call with 15 and the (1, 0x21)
+// call on the main list; the library does not make them.
 #include "VarnolithAbi.h"
 #include <oaidl.h>
 #include <ocidl.h>
@@ -20,15 +29,18 @@
 namespace PaviloUI {
 
 struct Isite;
+struct Isite_companion;
+struct Isite_registry;
 struct Isite_resource;
+struct Isite_skin;
 struct Isite_window;
 
 // Made through CLSID_site_engine.
 struct Isite_engine : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateSite(GUID clsid, GUID iid, BSTR name, void** out) = 0; // 3
     VN_RESERVED_SLOT(4)
-    virtual HRESULT STDMETHODCALLTYPE GetRegistry(IUnknown** registry) = 0; // 5
-    virtual HRESULT STDMETHODCALLTYPE GetSkin(IUnknown** skin) = 0;         // 6
+    virtual HRESULT STDMETHODCALLTYPE GetRegistry(Isite_registry** registry) = 0; // 5
+    virtual HRESULT STDMETHODCALLTYPE GetSkin(Isite_skin** skin) = 0;             // 6
 };
 
 // The skin manager (Isite_engine::GetSkin). Kinds: 2 font, 9 element skin,
@@ -136,12 +148,45 @@ struct Isite_attr : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetAttr(int id, INT_PTR value, int r1, int r2, int r3) = 0; // 9
 };
 
-// Implemented by a program-drawn element that aggregates CLSID_site_inner;
-// the framework calls OnDraw when the element paints.
+// Implemented by a program-drawn element that aggregates CLSID_site_inner.
+// The framework calls these ten callbacks; OnDraw when the element paints.
+// The others are the framework's notifications, declared with their exact
+// argument counts (standard calls: the callee clears the stack).
 struct Isite_outer : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Notify3(DWORD a, DWORD b) = 0;                   // 3
+    virtual HRESULT STDMETHODCALLTYPE Notify4(DWORD a, DWORD b) = 0;                   // 4
+    virtual HRESULT STDMETHODCALLTYPE OnDraw(HDC dc, int reserved) = 0;                // 5
+    virtual HRESULT STDMETHODCALLTYPE Notify6(DWORD a, DWORD b, DWORD c, DWORD d) = 0; // 6
+    virtual HRESULT STDMETHODCALLTYPE Notify7(DWORD a) = 0;                            // 7
+    virtual HRESULT STDMETHODCALLTYPE Notify8(DWORD a, DWORD b, DWORD c) = 0;          // 8
+    virtual HRESULT STDMETHODCALLTYPE Notify9(DWORD a) = 0;                            // 9
+    virtual HRESULT STDMETHODCALLTYPE Notify10() = 0;                                  // 10
+    virtual HRESULT STDMETHODCALLTYPE Notify11(DWORD a, DWORD b) = 0;                  // 11
+    virtual HRESULT STDMETHODCALLTYPE Notify12(DWORD a, DWORD b) = 0;                  // 12
+};
+
+// The companion object of a page window (Isite::GetCompanion). The main page
+// refreshes it after it removed icons or rows.
+struct Isite_companion : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
-    virtual HRESULT STDMETHODCALLTYPE OnDraw(HDC dc, int reserved) = 0; // 5
+    VN_RESERVED_SLOT(5)
+    VN_RESERVED_SLOT(6)
+    VN_RESERVED_SLOT(7)
+    VN_RESERVED_SLOT(8)
+    VN_RESERVED_SLOT(9)
+    VN_RESERVED_SLOT(10)
+    VN_RESERVED_SLOT(11)
+    VN_RESERVED_SLOT(12)
+    VN_RESERVED_SLOT(13)
+    VN_RESERVED_SLOT(14)
+    VN_RESERVED_SLOT(15)
+    VN_RESERVED_SLOT(16)
+    VN_RESERVED_SLOT(17)
+    VN_RESERVED_SLOT(18)
+    VN_RESERVED_SLOT(19)
+    VN_RESERVED_SLOT(20)
+    virtual HRESULT STDMETHODCALLTYPE Refresh() = 0; // 21
 };
 
 // Every element answers it.
@@ -165,9 +210,9 @@ struct Isite : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -219,7 +264,7 @@ struct Isite : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetTextStyle(IUnknown* style) = 0; // 73
 };
 
-// The element interface of the pop-up windows; same layout as Isite.
+// The element interface of the pop-up windows; the same table as Isite.
 struct Isite_control : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -240,9 +285,9 @@ struct Isite_control : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -294,7 +339,7 @@ struct Isite_control : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetTextStyle(IUnknown* style) = 0; // 73
 };
 
-// Containers: child lookup; the same operation table as Isite_list.
+// Containers: child lookup. Isite_element, Isite_panel and Isite_list share one table.
 struct Isite_element : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -315,9 +360,9 @@ struct Isite_element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -385,7 +430,7 @@ struct Isite_element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE OnMouseWheel() = 0; // 89
 };
 
-// Containers; the same operation table as Isite_list.
+// Containers of child elements.
 struct Isite_panel : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -406,9 +451,9 @@ struct Isite_panel : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -497,9 +542,9 @@ struct Isite_list : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -567,7 +612,9 @@ struct Isite_list : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE OnMouseWheel() = 0; // 89
 };
 
-// Texts, plain or with the rich-text markup; SetTitleFlag is the setting list-header titles get.
+// Texts, plain or with the rich-text markup. SetTitleFlag is the setting
+// list-header titles get; SetTextAlign is the two-value text call of the
+// list rows' suggestion text.
 struct Isite_text : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -588,9 +635,9 @@ struct Isite_text : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -627,7 +674,7 @@ struct Isite_text : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetText(BSTR text) = 0; // 58
     VN_RESERVED_SLOT(59)
     virtual HRESULT STDMETHODCALLTYPE SetTextFlag(int flag) = 0; // 60
-    VN_RESERVED_SLOT(61)
+    virtual HRESULT STDMETHODCALLTYPE SetTextAlign(int align, int reserved) = 0; // 61
     virtual HRESULT STDMETHODCALLTYPE SetTitleFlag(int flag) = 0; // 62
     VN_RESERVED_SLOT(63)
     VN_RESERVED_SLOT(64)
@@ -663,9 +710,9 @@ struct Isite_button : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -717,7 +764,8 @@ struct Isite_button : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetTextStyle(IUnknown* style) = 0; // 73
 };
 
-// Pictures and movies: delays are a VT_ARRAY|VT_UI4 SAFEARRAY of milliseconds; Play mode 0 stops.
+// Pictures and movies: delays are a VT_ARRAY|VT_UI4 SAFEARRAY of
+// milliseconds; Play mode 0 stops, 1 loops, 2 plays once.
 struct Isite_image : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -738,9 +786,9 @@ struct Isite_image : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -813,9 +861,9 @@ struct Isite_progress : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -870,7 +918,8 @@ struct Isite_progress : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetPos(int* pos) = 0; // 76
 };
 
-// List headers. The numbered settings are the framework's own; the library passes the values its dialogs give.
+// List headers. The numbered settings are the framework's own; the library
+// passes the values its dialogs give.
 struct Isite_column : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
@@ -891,9 +940,9 @@ struct Isite_column : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
     VN_RESERVED_SLOT(20)
     VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(IUnknown** companion) = 0; // 22
+    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
     virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    VN_RESERVED_SLOT(24)
+    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
     VN_RESERVED_SLOT(25)
     virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
     VN_RESERVED_SLOT(27)
@@ -998,6 +1047,8 @@ VN_DEFINE_IID(PaviloUI::Isite_window, IID_Isite_window,
               0x6C3F5074, 0xBE9D, 0x402C, 0xA1, 0x53, 0x8D, 0x4E, 0x7F, 0x90, 0xBC, 0x32)
 VN_DEFINE_IID(PaviloUI::Isite_resource, IID_Isite_resource,
               0x2687326B, 0x85E5, 0x47C0, 0x82, 0x61, 0x59, 0xED, 0x94, 0x51, 0x1B, 0x7B)
+VN_DEFINE_IID(PaviloUI::Isite_companion, IID_Isite_companion,
+              0x7D405185, 0xCFAE, 0x413D, 0xB2, 0x64, 0x9E, 0x5F, 0x80, 0xA1, 0xCD, 0x43)
 VN_DEFINE_IID(PaviloUI::Isite_attr, IID_Isite_attr,
               0xBCFCD9C0, 0x660A, 0x4190, 0x82, 0x37, 0xC6, 0x7C, 0x94, 0x7D, 0x11, 0x28)
 VN_DEFINE_IID(PaviloUI::Isite_outer, IID_Isite_outer,

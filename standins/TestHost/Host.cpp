@@ -79,6 +79,12 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring command = argc > 1 ? argv[1] : L"exports";
     const std::wstring libPath = ExeFolder() + L"Varnolith\\Varnolith.dll";
 
+    // The suite's host processes have their UI framework loaded before the
+    // library runs; the library finds it by module handle.
+    const std::wstring frameworkPath = ExeFolder() + L"Pavilo.dll";
+    if (!::LoadLibraryW(frameworkPath.c_str()))
+        Print(L"warning: cannot load %ls (error %lu)\n", frameworkPath.c_str(), ::GetLastError());
+
     HMODULE lib = ::LoadLibraryW(libPath.c_str());
     if (!lib) {
         Print(L"error: cannot load %ls (error %lu)\n", libPath.c_str(), ::GetLastError());

@@ -75,10 +75,7 @@ bool RemoveTree(const std::wstring& folder)
 
 std::wstring VariantPath(const std::wstring& variant, const std::wstring& file)
 {
-    // The variants sit beside the suite folder in the build tree.
-    std::wstring suite = SuiteDir();
-    suite.pop_back();
-    return FolderOf(suite) + L"\\variants\\" + variant + L"\\" + file;
+    return SuiteDir() + L"StandinVariants\\" + variant + L"\\" + file;
 }
 
 PrivateSuite::PrivateSuite(const std::wstring& tag, const std::wstring& root, const std::wstring& subPath)

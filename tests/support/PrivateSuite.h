@@ -27,7 +27,7 @@ public:
     // A module of the built suite folder (e.g. L"TarnisBase.dll") into the
     // same place here.
     bool AddFromSuite(const std::wstring& relative);
-    // A built variant (build/variants/<variant>/<file>) as Dir() + file.
+    // A built variant (<suite>\StandinVariants\<variant>\<file>) as Dir() + file.
     bool AddVariant(const std::wstring& variant, const std::wstring& file);
     // The built Varnolith.dll as Dir() + "Varnolith\Varnolith.dll"; returns
     // that path, empty on failure.
@@ -42,7 +42,7 @@ private:
     bool m_ok = false;
 };
 
-// build/variants/<variant>/<file>
+// <suite>\StandinVariants\<variant>\<file>: a stand-in built another way.
 std::wstring VariantPath(const std::wstring& variant, const std::wstring& file);
 // A folder and its contents, gone; TRUE when nothing is left.
 bool RemoveTree(const std::wstring& folder);

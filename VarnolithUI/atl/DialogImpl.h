@@ -1,0 +1,159 @@
+#pragma once
+// A dialog over a template of the library's module, as a small CRTP base.
+// The derived class T gives
+//   BOOL ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT& result);
+// (TRUE when it handled the message; result is what the message answers)
+// and may hide OnFinalMessage(HWND), which runs once a modeless dialog is
+// gone, after its outermost message, and may delete the object. The object
+// is kept in the dialog from WM_INITDIALOG on (it travels as the creation
+// parameter); earlier messages get the default handling.
+#include "Module.h"
+#include "atl/MessageState.h"
+
+#include <windows.h>
+
+namespace atl {
+
+template <class T>
+class CDialogImpl {
+public:
+    HWND m_hWnd = nullptr;
+
+    explicit CDialogImpl(UINT templateId) : m_templateId(templateId) {}
+    CDialogImpl(const CDialogImpl&) = delete;
+    CDialogImpl& operator=(const CDialogImpl&) = delete;
+
+    UINT TemplateId() const { return m_templateId; }
+    bool IsModal() const { return m_modal; }
+
+    // Runs the dialog modally over owner (the active window when null);
+    // the result is the value given to EndDialog, -1 when it could not be made.
+    INT_PTR DoModal(HWND owner = nullptr)
+    {
+        m_modal = true;
+        return ::DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
+                                 owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc,
+                                 reinterpret_cast<LPARAM>(static_cast<T*>(this)));
+    }
+
+    // A modeless dialog; null when it could not be made.
+    HWND Create(HWND owner = nullptr)
+    {
+        m_modal = false;
+        return ::CreateDialogParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
+                                    owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc,
+                                    reinterpret_cast<LPARAM>(static_cast<T*>(this)));
+    }
+
+    BOOL EndDialog(INT_PTR result) { return m_hWnd ? ::EndDialog(m_hWnd, result) : FALSE; }
+    BOOL DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+    BOOL IsWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+
+    // Centres the dialog on center (the owner when null), kept inside the
+    // work area of that monitor.
+    BOOL CenterWindow(HWND center = nullptr)
+    {
+        if (!m_hWnd)
+            return FALSE;
+        if (!center)
+            center = ::GetWindow(m_hWnd, GW_OWNER);
+        RECT self{}, area{};
+        ::GetWindowRect(m_hWnd, &self);
+        HMONITOR monitor = ::MonitorFromWindow(center ? center : m_hWnd, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof(mi);
+        ::GetMonitorInfoW(monitor, &mi);
+        area = mi.rcWork;
+        RECT around = area;
+        if (center && ::IsWindowVisible(center) && !::IsIconic(center))
+            ::GetWindowRect(center, &around);
+        long w = self.right - self.left, h = self.bottom - self.top;
+        long x = around.left + ((around.right - around.left) - w) / 2;
+        long y = around.top + ((around.bottom - around.top) - h) / 2;
+        if (x + w > area.right)
+            x = area.right - w;
+        if (x < area.left)
+            x = area.left;
+        if (y + h > area.bottom)
+            y = area.bottom - h;
+        if (y < area.top)
+            y = area.top;
+        return ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void OnFinalMessage(HWND) {}
+
+    static HINSTANCE ModuleInstance() { return g_hModule ? g_hModule : ::GetModuleHandleW(nullptr); }
+
+protected:
+    ~CDialogImpl() = default;
+
+private:
+    static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        T* self;
+        if (msg == WM_INITDIALOG) {
+            self = reinterpret_cast<T*>(lp);
+            self->m_hWnd = hwnd;
+            ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
+        } else {
+            self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+        }
+        if (!self)
+            return FALSE;
+        return self->Dispatch(hwnd, msg, wp, lp);
+    }
+
+    // Messages whose answer is the procedure's result itself rather than
+    // DWLP_MSGRESULT.
+    static bool AnswersDirectly(UINT msg)
+    {
+        switch (msg) {
+        case WM_INITDIALOG:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    INT_PTR Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        T* self = static_cast<T*>(this);
+        m_state.Enter();
+        LRESULT result = 0;
+        INT_PTR answer = FALSE;
+        if (CallMessageMap(self, hwnd, msg, wp, lp, result)) {
+            if (AnswersDirectly(msg)) {
+                answer = static_cast<INT_PTR>(result);
+            } else {
+                ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+                answer = TRUE;
+            }
+        }
+        if (msg == WM_NCDESTROY) {
+            ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+            m_hWnd = nullptr;
+        }
+        bool finished = m_state.Leave(msg);
+        if (finished && !m_modal)
+            self->OnFinalMessage(hwnd); // may delete the object
+        return answer;
+    }
+
+    UINT m_templateId;
+    bool m_modal = false;
+    MessageState m_state;
+};
+
+} // namespace atl

@@ -1,0 +1,152 @@
+#include "page/SiteCalls.h"
+
+#include "atl/BStr.h"
+
+namespace varnolith {
+
+namespace {
+
+using namespace PaviloUI;
+using atl::ComPtr;
+
+template <class I>
+ComPtr<I> AsSite(IUnknown* element)
+{
+    return element ? ComPtr<IUnknown>(element).As<I>() : ComPtr<I>();
+}
+
+} // namespace
+
+HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data)
+{
+    ComPtr<Isite> site = AsSite<Isite>(element);
+    return site ? site->SetTemplateData(data, nullptr) : E_POINTER;
+}
+
+atl::CString GetSiteStringProperty(IUnknown* element)
+{
+    ComPtr<Isite> site = AsSite<Isite>(element);
+    atl::BStr text;
+    if (!site || FAILED(site->GetStringProperty(text.Put())))
+        return atl::CString();
+    return atl::CString(text.Text());
+}
+
+ComPtr<IUnknown> GetSiteObjectProperty(IUnknown* element)
+{
+    ComPtr<IUnknown> object;
+    if (ComPtr<Isite> site = AsSite<Isite>(element)) {
+        if (FAILED(site->GetObjectProperty(object.Put())))
+            object.Reset();
+    }
+    return object;
+}
+
+DWORD GetSiteUserData(IUnknown* element)
+{
+    DWORD data = 0;
+    ComPtr<Isite> site = AsSite<Isite>(element);
+    if (!site || FAILED(site->GetUserData(&data)))
+        return 0;
+    return data;
+}
+
+ComPtr<Isite> GetSiteParent(IUnknown* element)
+{
+    ComPtr<Isite> parent;
+    if (ComPtr<Isite> site = AsSite<Isite>(element)) {
+        if (FAILED(site->GetParent(parent.Put())))
+            parent.Reset();
+    }
+    return parent;
+}
+
+HRESULT SetSiteToolTip(IUnknown* element, const wchar_t* text)
+{
+    ComPtr<Isite> site = AsSite<Isite>(element);
+    if (!site)
+        return E_POINTER;
+    atl::BStr value(text);
+    return site->SetToolTip(value.Get());
+}
+
+void SetCtrlText(IUnknown* element, const wchar_t* text)
+{
+    if (ComPtr<Isite_text> site = AsSite<Isite_text>(element)) {
+        atl::BStr value(text);
+        site->SetText(value.Get());
+    }
+}
+
+SHORT GetSiteCheck(IUnknown* button)
+{
+    SHORT state = 0;
+    ComPtr<Isite_button> site = AsSite<Isite_button>(button);
+    if (!site || FAILED(site->GetCheck(&state)))
+        return 0;
+    return state;
+}
+
+ComPtr<Isite_companion> GetSiteCompanion(IUnknown* element)
+{
+    ComPtr<Isite_companion> companion;
+    if (ComPtr<Isite> site = AsSite<Isite>(element)) {
+        if (FAILED(site->GetCompanion(companion.Put())))
+            companion.Reset();
+    }
+    return companion;
+}
+
+void EnableActionButton(IUnknown* button, BOOL enable)
+{
+    ComPtr<Isite> site = AsSite<Isite>(button);
+    if (!site)
+        return;
+    if (enable)
+        site->ModifyStyle(0, SITE_STYLE_DISABLED);
+    else
+        site->ModifyStyle(SITE_STYLE_DISABLED, 0);
+    site->Update(0);
+}
+
+ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
+{
+    ComPtr<IUnknown> image;
+    if (!table)
+        return image;
+    atl::BStr key(name);
+    if (FAILED(table->GetImage(key.Get(), image.Put())))
+        image.Reset();
+    return image;
+}
+
+HRESULT CreateSiteInSite(Isite_loader* loader, const wchar_t* path, IUnknown* parent, ComPtr<Isite>& out)
+{
+    out.Reset();
+    ComPtr<Isite> host = AsSite<Isite>(parent);
+    if (!loader || !host)
+        return E_POINTER;
+    atl::BStr file(path);
+    HRESULT hr = loader->CreateInSite(file.Get(), host.Get(), out.Put());
+    if (SUCCEEDED(hr) && !out)
+        hr = E_FAIL;
+    return hr;
+}
+
+HRESULT LoadThemeXml(Isite_theme* theme, const wchar_t* path)
+{
+    if (!theme)
+        return E_POINTER;
+    atl::BStr file(path);
+    return theme->LoadXml(file.Get());
+}
+
+HRESULT LoadThemeUi(Isite_theme* theme, const wchar_t* path)
+{
+    if (!theme)
+        return E_POINTER;
+    atl::BStr file(path);
+    return theme->LoadUi(file.Get());
+}
+
+} // namespace varnolith

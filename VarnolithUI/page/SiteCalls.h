@@ -1,0 +1,36 @@
+#pragma once
+// One-call wrappers over element operations. Each takes any interface of
+// the element; with a null element (or one that lacks the interface) the
+// call fails with E_POINTER and changes nothing, and readers give an empty
+// result.
+#include "PaviloUI/PaviloUI.h"
+#include "atl/CString.h"
+#include "atl/ComPtr.h"
+
+namespace varnolith {
+
+HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data);
+atl::CString GetSiteStringProperty(IUnknown* element);
+atl::ComPtr<IUnknown> GetSiteObjectProperty(IUnknown* element);
+// The element's user-data word; 0 when there is none.
+DWORD GetSiteUserData(IUnknown* element);
+atl::ComPtr<PaviloUI::Isite> GetSiteParent(IUnknown* element);
+HRESULT SetSiteToolTip(IUnknown* element, const wchar_t* text);
+// SetText on the element's text interface; the result is not looked at.
+void SetCtrlText(IUnknown* element, const wchar_t* text);
+// The 16-bit check state (non-zero: checked); 0 for no button.
+SHORT GetSiteCheck(IUnknown* button);
+// The page window's companion object (element operation 22).
+atl::ComPtr<PaviloUI::Isite_companion> GetSiteCompanion(IUnknown* element);
+
+// Disabled bit 0x400 removed (enable) or added, then Update(0).
+void EnableActionButton(IUnknown* button, BOOL enable);
+
+// Resource table, loader and theme calls.
+atl::ComPtr<IUnknown> GetResourceImage(PaviloUI::Isite_resource* table, const wchar_t* name);
+HRESULT CreateSiteInSite(PaviloUI::Isite_loader* loader, const wchar_t* path, IUnknown* parent,
+                         atl::ComPtr<PaviloUI::Isite>& out);
+HRESULT LoadThemeXml(PaviloUI::Isite_theme* theme, const wchar_t* path);
+HRESULT LoadThemeUi(PaviloUI::Isite_theme* theme, const wchar_t* path);
+
+} // namespace varnolith

@@ -1,0 +1,353 @@
+#include "Paint.h"
+
+#include "Objects.h"
+#include "Store.h"
+#include "Window.h"
+
+#include <cwchar>
+#include <cwctype>
+
+namespace pv {
+
+namespace {
+
+using namespace PaviloUI;
+
+// A colour attribute of an object's description, when it has one.
+bool ColorOf(const std::shared_ptr<PvObject>& obj, const wchar_t* key, COLORREF* color)
+{
+    if (!obj || !obj->attrs)
+        return false;
+    const std::wstring* v = obj->attrs->Attr(key);
+    return v && ParseColor(*v, color);
+}
+
+bool NodeColor(Node* node, const wchar_t* key, COLORREF* color)
+{
+    if (!node->desc.element)
+        return false;
+    const std::wstring* v = node->desc.element->Attr(key);
+    return v && ParseColor(*v, color);
+}
+
+int IntOf(const std::shared_ptr<PvObject>& obj, const wchar_t* key, int fallback)
+{
+    return obj && obj->attrs ? obj->attrs->IntAttr(key, fallback) : fallback;
+}
+
+struct Font {
+    Font(int size, bool bold, const wchar_t* face)
+        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                               ANTIALIASED_QUALITY, 0, face))
+    {
+    }
+    ~Font()
+    {
+        if (handle)
+            ::DeleteObject(handle);
+    }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    HFONT handle;
+};
+
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ obj) : m_dc(dc), m_old(::SelectObject(dc, obj)) {}
+    ~Selected() { ::SelectObject(m_dc, m_old); }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+void Fill(HDC dc, const RECT& r, COLORREF color)
+{
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+}
+
+void Frame(HDC dc, const RECT& r, COLORREF color)
+{
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FrameRect(dc, &r, brush);
+    ::DeleteObject(brush);
+}
+
+COLORREF NameColor(const std::wstring& name)
+{
+    DWORD h = 2166136261u;
+    for (wchar_t c : name)
+        h = (h ^ c) * 16777619u;
+    return RGB(96 + (h & 0x7F), 96 + ((h >> 8) & 0x7F), 96 + ((h >> 16) & 0x7F));
+}
+
+// The style that a text is painted in: text style, then font, then the
+// element's own attributes.
+struct TextLook {
+    COLORREF color = RGB(0x33, 0x33, 0x33);
+    int size = 12;
+    bool bold = false;
+    std::wstring face = L"Tahoma";
+};
+
+TextLook LookOf(Node* node)
+{
+    TextLook look;
+    for (const std::shared_ptr<PvObject>& obj : {node->font, node->textStyle}) {
+        if (!obj)
+            continue;
+        ColorOf(obj, L"color", &look.color);
+        look.size = IntOf(obj, L"size", look.size);
+        look.bold = IntOf(obj, L"bold", look.bold ? 1 : 0) != 0;
+        if (obj->attrs && obj->attrs->Attr(L"face"))
+            look.face = *obj->attrs->Attr(L"face");
+    }
+    NodeColor(node, L"color", &look.color);
+    if (node->style & SITE_STYLE_DISABLED)
+        look.color = RGB(0xA0, 0xA0, 0xA0);
+    return look;
+}
+
+// Draws the runs on one line from x; returns the width drawn.
+int DrawRuns(HDC dc, const std::vector<TextRun>& runs, const TextLook& look, int x, const RECT& box, bool draw)
+{
+    int width = 0;
+    for (const TextRun& run : runs) {
+        if (run.text.empty())
+            continue;
+        int size = run.size ? run.size : look.size;
+        bool bold = run.bold >= 0 ? run.bold != 0 : look.bold;
+        Font font(size, bold, look.face.c_str());
+        Selected sel(dc, font.handle);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, run.text.c_str(), static_cast<int>(run.text.size()), &extent);
+        if (draw) {
+            ::SetTextColor(dc, run.hasColor ? run.color : look.color);
+            RECT r = box;
+            r.left = x + width;
+            ::DrawTextW(dc, run.text.c_str(), static_cast<int>(run.text.size()), &r,
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        }
+        width += extent.cx;
+    }
+    return width;
+}
+
+void PaintText(HDC dc, Node* node, RECT box, bool centred)
+{
+    if (node->text.empty())
+        return;
+    TextLook look = LookOf(node);
+    // Push buttons are filled: light text unless a style says otherwise.
+    if (centred && !node->font && !node->textStyle && !(node->style & SITE_STYLE_DISABLED))
+        look.color = RGB(0xFF, 0xFF, 0xFF);
+    std::vector<TextRun> runs = ParseRichText(node->text);
+    int x = box.left;
+    if (centred) {
+        int width = DrawRuns(dc, runs, look, 0, box, false);
+        x = box.left + ((box.right - box.left) - width) / 2;
+    }
+    DrawRuns(dc, runs, look, x, box, true);
+}
+
+void PaintImage(HDC dc, const RECT& r, const std::shared_ptr<PvObject>& image, Node* node)
+{
+    COLORREF color;
+    if (!ColorOf(image, L"color", &color))
+        color = NameColor(image->name);
+    Fill(dc, r, color);
+    Frame(dc, r, RGB(GetRValue(color) / 2, GetGValue(color) / 2, GetBValue(color) / 2));
+    std::wstring label = image->name;
+    if (node && node->playMode > 0 && node->frameCount > 0)
+        label += L" \x25B6";
+    TextLook look;
+    look.size = 9;
+    look.color = RGB(0xFF, 0xFF, 0xFF);
+    RECT inner = r;
+    ::InflateRect(&inner, -2, -2);
+    DrawRuns(dc, {TextRun{label}}, look, inner.left, inner, true);
+}
+
+bool HasOuter(Node* node)
+{
+    return node->kind == Kind::Inner && node->outer;
+}
+
+void PaintOwnerDrawn(HDC dc, Node* node)
+{
+    Isite_outer* drawer = nullptr;
+    if (SUCCEEDED(node->outer->QueryInterface(__uuidof(Isite_outer), reinterpret_cast<void**>(&drawer))) &&
+        drawer) {
+        drawer->OnDraw(dc, 0);
+        drawer->Release();
+    }
+}
+
+void PaintCheckBox(HDC dc, Node* node, RECT box)
+{
+    int side = (std::min)(13L, box.bottom - box.top);
+    RECT mark{box.left, box.top + (box.bottom - box.top - side) / 2, box.left + side, 0};
+    mark.bottom = mark.top + side;
+    Fill(dc, mark, RGB(0xFF, 0xFF, 0xFF));
+    Frame(dc, mark, RGB(0x70, 0x70, 0x70));
+    if (node->check) {
+        HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(0x20, 0x90, 0x30));
+        {
+            Selected sel(dc, pen);
+            ::MoveToEx(dc, mark.left + 2, mark.top + side / 2, nullptr);
+            ::LineTo(dc, mark.left + side / 2 - 1, mark.bottom - 3);
+            ::LineTo(dc, mark.right - 2, mark.top + 2);
+        }
+        ::DeleteObject(pen);
+    }
+    box.left = mark.right + 4;
+    PaintText(dc, node, box, false);
+}
+
+void PaintNode(HDC dc, Node* node)
+{
+    if (!(node->style & SITE_STYLE_VISIBLE))
+        return;
+    if (HasOuter(node)) {
+        PaintOwnerDrawn(dc, node);
+        return;
+    }
+    RECT r = node->rect;
+    COLORREF color;
+    bool hasBg = ColorOf(node->skin, L"bg", &color) || NodeColor(node, L"bg", &color);
+    if (hasBg)
+        Fill(dc, r, color);
+    if (ColorOf(node->skin, L"border", &color) || NodeColor(node, L"border", &color))
+        Frame(dc, r, color);
+    switch (node->kind) {
+    case Kind::Text:
+        PaintText(dc, node, r, false);
+        break;
+    case Kind::Button:
+        if (node->autocheck || node->checkImage) {
+            PaintCheckBox(dc, node, r);
+        } else {
+            if (!hasBg)
+                Fill(dc, r, (node->style & SITE_STYLE_DISABLED) ? RGB(0xE0, 0xE0, 0xE0) : RGB(0x3C, 0x9A, 0xE8));
+            if (node->image)
+                PaintImage(dc, r, node->image, node);
+            Frame(dc, r, RGB(0x28, 0x6E, 0xB0));
+            PaintText(dc, node, r, true);
+        }
+        break;
+    case Kind::Image:
+        if (node->image)
+            PaintImage(dc, r, node->image, node);
+        break;
+    case Kind::Progress: {
+        Fill(dc, r, RGB(0xE8, 0xE8, 0xE8));
+        int span = node->rangeHigh - node->rangeLow;
+        if (span > 0) {
+            RECT done = r;
+            long full = r.right - r.left;
+            long part = static_cast<long>(static_cast<double>(node->pos - node->rangeLow) / span * full);
+            done.right = r.left + (std::max)(0L, (std::min)(full, part));
+            Fill(dc, done, RGB(0x4C, 0xB0, 0x50));
+        }
+        Frame(dc, r, RGB(0xA0, 0xA0, 0xA0));
+        break;
+    }
+    case Kind::Column:
+        if (!hasBg)
+            Fill(dc, r, RGB(0xF0, 0xF0, 0xF0));
+        Frame(dc, r, RGB(0xC8, 0xC8, 0xC8));
+        break;
+    default:
+        break;
+    }
+    for (Node* c : node->children)
+        PaintNode(dc, c);
+}
+
+} // namespace
+
+std::vector<TextRun> ParseRichText(const std::wstring& text)
+{
+    std::vector<TextRun> runs;
+    TextRun current;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t open = text.find(L"[.]", i);
+        if (open == std::wstring::npos) {
+            current.text += text.substr(i);
+            break;
+        }
+        size_t close = text.find(L"[/.]", open);
+        if (close == std::wstring::npos) {
+            current.text += text.substr(i);
+            break;
+        }
+        current.text += text.substr(i, open - i);
+        runs.push_back(current);
+        TextRun next;
+        std::wstring header = text.substr(open + 3, close - open - 3);
+        size_t p = 0;
+        while (p < header.size()) {
+            size_t semi = header.find(L';', p);
+            std::wstring item = header.substr(p, semi == std::wstring::npos ? std::wstring::npos : semi - p);
+            p = semi == std::wstring::npos ? header.size() : semi + 1;
+            size_t eq = item.find(L'=');
+            if (eq == std::wstring::npos)
+                continue;
+            std::wstring key = item.substr(0, eq), value = item.substr(eq + 1);
+            if (key == L"color") {
+                unsigned r = 0, g = 0, b = 0;
+                if (std::swscanf(value.c_str(), L"rgb(%u,%u,%u)", &r, &g, &b) == 3) {
+                    next.hasColor = true;
+                    next.color = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+                }
+            } else if (key == L"fsize") {
+                next.size = std::abs(static_cast<int>(std::wcstol(value.c_str(), nullptr, 10)));
+            } else if (key == L"bold") {
+                next.bold = value == L"true" ? 1 : 0;
+            }
+        }
+        current = next;
+        i = close + 4;
+    }
+    runs.push_back(current);
+    return runs;
+}
+
+SIZE MeasureText(Node* node)
+{
+    SIZE extent{0, 0};
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return extent;
+    TextLook look = LookOf(node);
+    RECT box{0, 0, 0, 0};
+    extent.cx = DrawRuns(dc, ParseRichText(node->text), look, 0, box, false);
+    extent.cy = node->text.empty() ? 0 : look.size + 4;
+    ::DeleteDC(dc);
+    return extent;
+}
+
+void PaintTree(Node* node, HDC dc)
+{
+    int saved = ::SaveDC(dc);
+    ::SetBkMode(dc, TRANSPARENT);
+    PaintNode(dc, node);
+    ::RestoreDC(dc, saved);
+}
+
+void PaintWindow(WindowObject* window, HDC dc)
+{
+    RECT client{};
+    ::GetClientRect(window->Hwnd(), &client);
+    COLORREF bg = RGB(0xF7, 0xF7, 0xF7);
+    ColorOf(window->WindowSkin(), L"bg", &bg);
+    Fill(dc, client, bg);
+    PaintTree(window->Root(), dc);
+}
+
+} // namespace pv

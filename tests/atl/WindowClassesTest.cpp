@@ -1,0 +1,184 @@
+// The window, dialog and event-sink classes of the ATL-like layer: where
+// the object lives, when it is finished, and how events are routed.
+#include "UnitModule.h"
+#include "atl/DialogImpl.h"
+#include "atl/DispEventSimpleImpl.h"
+#include "atl/WindowImpl.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const UINT kDestroyYourself = WM_APP + 1;
+
+// Records what it sees; destroys itself inside a handler when asked, and
+// checks that it is still usable afterwards in that same handler.
+class TestWindow : public atl::CWindowImpl<TestWindow> {
+public:
+    static const wchar_t* GetWndClassName() { return L"VarnolithWindowImplTest"; }
+
+    BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result)
+    {
+        if (msg == WM_CREATE)
+            sawCreateWithThis = m_hWnd == hwnd;
+        if (msg == kDestroyYourself) {
+            ::DestroyWindow(hwnd);
+            finishedInsideHandler = finished;
+            result = 42;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    void OnFinalMessage(HWND) { finished = true; }
+
+    bool sawCreateWithThis = false;
+    bool finished = false;
+    bool finishedInsideHandler = true;
+};
+
+class TestDialog : public atl::CDialogImpl<TestDialog> {
+public:
+    TestDialog() : CDialogImpl(IDD_CONFIRM) {}
+    BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result)
+    {
+        switch (msg) {
+        case WM_INITDIALOG:
+            initWithThis = m_hWnd == hwnd;
+            if (closeInInit) {
+                ::DestroyWindow(hwnd);
+                finishedInsideInit = finished;
+            }
+            if (IsModal())
+                ::PostMessageW(hwnd, WM_APP, 0, 0);
+            result = TRUE;
+            return TRUE;
+        case WM_APP:
+            EndDialog(1234);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    void OnFinalMessage(HWND) { finished = true; }
+
+    bool closeInInit = false;
+    bool initWithThis = false;
+    bool finished = false;
+    bool finishedInsideInit = true;
+};
+
+class Sink : public atl::IDispEventSimpleImpl<1, Sink, &IID_IUnknown> {
+public:
+    BEGIN_SINK_MAP(Sink)
+    SINK_ENTRY_INFO(1, IID_IUnknown, 1, &Sink::OnEvent, &atl::kSiteEventInfo)
+    END_SINK_MAP()
+    LONG STDMETHODCALLTYPE OnEvent(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender)
+    {
+        calls.push_back({message, static_cast<UINT>(wParam), static_cast<UINT>(lParam)});
+        lastSender = sender;
+        return -5;
+    }
+    struct Call {
+        UINT message, wParam, lParam;
+    };
+    std::vector<Call> calls;
+    IDispatch* lastSender = nullptr;
+};
+
+} // namespace
+
+TEST(WindowImpl, KeepsItsObjectAndFinishesAfterTheOutermostMessage)
+{
+    TestWindow window;
+    RECT r{0, 0, 100, 100};
+    ASSERT_TRUE(window.Create(nullptr, r, L"w", WS_OVERLAPPEDWINDOW));
+    EXPECT_TRUE(window.sawCreateWithThis);
+    EXPECT_EQ(::SendMessageW(window.m_hWnd, kDestroyYourself, 0, 0), 42);
+    EXPECT_FALSE(window.finishedInsideHandler) << "not finished while its own handler runs";
+    EXPECT_TRUE(window.finished);
+    EXPECT_EQ(window.m_hWnd, nullptr);
+}
+
+TEST(DialogImpl, RunsModallyOverTheLibrarysTemplate)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    TestDialog dialog;
+    EXPECT_EQ(dialog.DoModal(nullptr), 1234);
+    EXPECT_TRUE(dialog.initWithThis);
+    EXPECT_FALSE(dialog.finished) << "a modal dialog is its caller's";
+}
+
+TEST(DialogImpl, AModelessDialogClosingItselfInInitIsFinishedAfterIt)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    TestDialog dialog;
+    dialog.closeInInit = true;
+    HWND hwnd = dialog.Create(nullptr);
+    EXPECT_FALSE(::IsWindow(hwnd)) << "destroyed during its creation";
+    EXPECT_TRUE(dialog.initWithThis);
+    EXPECT_FALSE(dialog.finishedInsideInit);
+    EXPECT_TRUE(dialog.finished);
+}
+
+TEST(DispEventSimpleImpl, RoutesDispatchIdOneWithConvertedArguments)
+{
+    Sink sink;
+    IDispatch* disp = &sink;
+    VARIANTARG args[4];
+    for (VARIANTARG& a : args)
+        ::VariantInit(&a);
+    args[3].vt = VT_I4; // a caller may pass signed words: converted
+    args[3].lVal = WM_COMMAND;
+    args[2].vt = VT_UI4;
+    args[2].ulVal = MAKEWPARAM(1141, 0);
+    args[1].vt = VT_UI4;
+    args[1].ulVal = 9;
+    args[0].vt = VT_DISPATCH;
+    args[0].pdispVal = disp;
+    DISPPARAMS params = {args, nullptr, 4, 0};
+    VARIANT result;
+    ::VariantInit(&result);
+    EXPECT_EQ(disp->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(LOWORD(sink.calls[0].wParam), 1141);
+    EXPECT_EQ(sink.calls[0].lParam, 9u);
+    EXPECT_EQ(sink.lastSender, disp);
+    EXPECT_EQ(result.vt, VT_I4);
+    EXPECT_EQ(result.lVal, -5);
+
+    struct Case {
+        const char* name;
+        DISPID dispid;
+        UINT count;
+        VARTYPE firstType;
+        HRESULT want;
+    } cases[] = {
+        {"an event the object does not handle", 2, 4, VT_UI4, S_OK},
+        {"wrong argument count", 1, 3, VT_UI4, DISP_E_BADPARAMCOUNT},
+        {"an argument that does not convert", 1, 4, VT_BSTR, DISP_E_TYPEMISMATCH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.calls.clear();
+        VARIANTARG bad[4];
+        for (VARIANTARG& a : bad) {
+            ::VariantInit(&a);
+            a.vt = VT_UI4;
+        }
+        bad[3].vt = c.firstType;
+        if (c.firstType == VT_BSTR)
+            bad[3].bstrVal = ::SysAllocString(L"not a number");
+        bad[0].vt = VT_DISPATCH;
+        bad[0].pdispVal = disp;
+        DISPPARAMS p = {bad + (4 - c.count), nullptr, c.count, 0};
+        EXPECT_EQ(disp->Invoke(c.dispid, IID_NULL, 0, DISPATCH_METHOD, &p, nullptr, nullptr, nullptr), c.want);
+        EXPECT_TRUE(sink.calls.empty());
+        ::VariantClear(&bad[3]);
+    }
+    // No reference count of its own: connections cannot keep it alive.
+    EXPECT_EQ(disp->AddRef(), 1u);
+    EXPECT_EQ(disp->Release(), 1u);
+}

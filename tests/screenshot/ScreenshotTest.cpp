@@ -1,0 +1,174 @@
+// A window built by the framework stand-in, shown on a real (virtual) X
+// display and captured from the screen: what a page holds must be visible.
+// Run by run_on_x_desktop.sh on a desktop of its own with the X11 driver.
+#include "FrameworkKit.h"
+#include "SiteFixture.h"
+#include "SuiteTest.h"
+#include "UnitModule.h"
+#include "page/DrawIconCtrl.h"
+#include "page/SiteLookup.h"
+#include "page/SiteTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace vntest;
+using namespace varnolith;
+using namespace PaviloUI;
+using atl::ComPtr;
+
+namespace {
+
+const char kWindowXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<window rect="0,0,480,320" bg="255,255,255">
+  <resources>
+    <image name="IDI_LAJITONG" color="90,140,200"/>
+    <image name="IDI_CHECKBOX" color="60,60,60"/>
+  </resources>
+  <panel id="1071" rect="0,0,480,60" bg="232,242,252" border="190,210,230">
+    <text id="1075" rect="70,10,470,34" text="[.]color=rgb(68,68,68);fsize=14;bold=true;[/.]共发现 [.]color=rgb(255,102,0);fsize=14;bold=true;[/.]3[.]color=rgb(68,68,68);fsize=14;bold=true;[/.] 款软件"/>
+    <button id="1073" rect="380,30,470,56" text="一键清理"/>
+  </panel>
+  <image id="1256" rect="10,70,90,150" image="IDI_LAJITONG"/>
+  <list id="1305" rect="100,70,470,250" bg="250,250,250"/>
+  <progress id="1432" rect="100,260,470,276" range="0,100" pos="60"/>
+  <panel id="1243" rect="100,70,470,110" visible="0" class="varnolith_row" bg="255,255,255" border="234,234,234">
+    <button id="1244" rect="106,82,122,98" checkimage="IDI_CHECKBOX" check="1"/>
+    <text id="1246" rect="180,76,400,104" text="示例程序" color="51,51,51"/>
+  </panel>
+</window>
+)";
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels; // 0x00RRGGBB
+    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// What is on the screen where the window's client area is.
+Capture CaptureClient(HWND hwnd)
+{
+    Capture cap;
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    cap.width = client.right;
+    cap.height = client.bottom;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cap.width;
+    bi.bmiHeader.biHeight = -cap.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, cap.width, cap.height, screen, origin.x, origin.y, SRCCOPY);
+    ::GdiFlush();
+    auto* p = static_cast<DWORD*>(bits);
+    cap.pixels.assign(p, p + cap.width * cap.height);
+    for (DWORD& px : cap.pixels)
+        px &= 0xFFFFFF;
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return cap;
+}
+
+// Writes the capture as a 32-bit BMP for people to look at.
+void SaveBmp(const Capture& cap, const std::wstring& path)
+{
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    ih.biSize = sizeof(ih);
+    ih.biWidth = cap.width;
+    ih.biHeight = -cap.height;
+    ih.biPlanes = 1;
+    ih.biBitCount = 32;
+    DWORD bytes = static_cast<DWORD>(cap.pixels.size() * 4);
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(ih);
+    fh.bfSize = fh.bfOffBits + bytes;
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return;
+    DWORD w = 0;
+    ::WriteFile(f, &fh, sizeof(fh), &w, nullptr);
+    ::WriteFile(f, &ih, sizeof(ih), &w, nullptr);
+    ::WriteFile(f, cap.pixels.data(), bytes, &w, nullptr);
+    ::CloseHandle(f);
+}
+
+void PumpFor(DWORD ms)
+{
+    DWORD end = ::GetTickCount() + ms;
+    while (::GetTickCount() < end) {
+        PumpMessages();
+        ::Sleep(10);
+    }
+}
+
+} // namespace
+
+TEST(Screenshot, AWindowBuiltByTheFrameworkShowsWhatItHolds)
+{
+    ASSERT_TRUE(UseLibraryModule());
+    TempFolder temp;
+    ScopedFile xml(temp.Path() + L"screenshot-window.xml", kWindowXml);
+    TestWindow window(480 + 16, 320 + 39, WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(window.Get());
+    ::SetWindowPos(window.Get(), HWND_TOP, 40, 40, 480, 320, SWP_SHOWWINDOW);
+
+    ComPtr<Isite_window> site;
+    ComPtr<Isite> root;
+    ASSERT_HRESULT_SUCCEEDED(BuildOnWindow(xml.Path(), window.Get(), site, root));
+    ComPtr<Isite_engine> engine = CreateEngine();
+
+    // Two rows cloned from the template into the list, as the page does.
+    ComPtr<Isite_panel> templ = GetChildPanel(root.Get(), 1243, FALSE);
+    ComPtr<Isite_list> list = GetChildList(root.Get(), 1305, FALSE);
+    for (int i = 0; i < 2; ++i) {
+        ComPtr<Isite_panel> row;
+        ASSERT_HRESULT_SUCCEEDED(CreateSiteFromTemplate(engine.Get(), templ.Get(), row.Put()));
+        row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
+        list->AddItem(row.As<Isite>().Get());
+        // A program icon drawn by the library in each row.
+        RECT iconBox{130, 74, 162, 106};
+        CDrawIconCtrl* icon = CDrawIconCtrl::CreateInSite(iconBox, row.Get());
+        ASSERT_NE(icon, nullptr);
+        icon->SetIcon(::LoadIconW(nullptr, IDI_APPLICATION));
+        icon->SetSize(32, 32);
+    }
+    list->Relayout();
+    ::InvalidateRect(window.Get(), nullptr, TRUE);
+    ::UpdateWindow(window.Get());
+    PumpFor(500);
+
+    Capture cap = CaptureClient(window.Get());
+    ASSERT_GT(cap.width, 0);
+    SaveBmp(cap, SuiteDir() + L"..\\PaviloScreenshot.bmp");
+
+    std::map<DWORD, int> colours;
+    for (DWORD px : cap.pixels)
+        ++colours[px];
+    int commonest = 0;
+    for (const auto& c : colours)
+        commonest = (std::max)(commonest, c.second);
+    EXPECT_GE(colours.size(), 8u) << "a blank or single-colour capture";
+    EXPECT_LT(commonest, static_cast<int>(cap.pixels.size() * 9 / 10)) << "nearly everything one colour";
+    EXPECT_EQ(cap.At(5, 30), 0xE8F2FCu) << "the title panel's background";
+    EXPECT_EQ(cap.At(50, 110), 0x5A8CC8u) << "the trash-can image";
+    EXPECT_EQ(cap.At(200, 268), 0x4CB050u) << "the progress bar's done part";
+    // The first row's icon, drawn through the outer object, is not the row's white.
+    int iconPixels = 0;
+    for (int y = 74; y < 106; ++y)
+        for (int x = 130; x < 162; ++x)
+            iconPixels += cap.At(x, y) != 0xFFFFFFu;
+    EXPECT_GT(iconPixels, 100) << "no icon in the first row";
+}
