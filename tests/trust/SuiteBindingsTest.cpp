@@ -13,6 +13,8 @@
 #include "core/TarnisCommonBinding.h"
 #include "core/TarnisPublicDLLHelper.h"
 
+#include "PaviloProxyTest.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -267,6 +269,114 @@ TEST_F(CommonBinding, InstanceWithoutExportIsForgotten)
     EXPECT_EQ((std::vector<std::string>{"child: instance null, module gone", "child: use nothing",
                                         "child: exports bound", "child: use HOST-COPY"}),
               standins.LogLines("child: "));
+}
+
+// The host's UI engine as the proxy sees it: only its identity matters.
+struct FakeEngine : IUnknown {
+    STDMETHODIMP QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+};
+
+// "Folder\\File" of a path: enough to tell the stand-in copies apart.
+std::string LastTwo(const std::wstring& path)
+{
+    size_t file = path.find_last_of(L'\\');
+    size_t folder = file == 0 || file == std::wstring::npos ? std::wstring::npos : path.find_last_of(L'\\', file - 1);
+    return vntest::Narrow(folder == std::wstring::npos ? path : path.substr(folder + 1));
+}
+
+// Child: the steps of its arguments, each logged:
+//   null=<what>   the proxy stand-in (already loaded) answers null for <what>
+//   init=<path>   InitPaviloProxy(path, engine)
+VN_CHILD_CASE(Proxy)
+{
+    std::vector<std::wstring> rest = args;
+    if (!vntest::PrepareUnitChild(rest))
+        return 3;
+    FakeEngine engine;
+    for (const std::wstring& step : rest) {
+        if (step.compare(0, 5, L"null=") == 0) {
+            auto setNull = pxtest::Find<PFN_PxTest_SetNull>("PxTest_SetNull");
+            if (!setNull)
+                return 4;
+            setNull(step.substr(5).c_str(), TRUE);
+        } else if (step.compare(0, 5, L"init=") == 0) {
+            const std::wstring path = step.substr(5);
+            bool ok = varnolith::InitPaviloProxy(path.c_str(), &engine);
+            int calls = 0;
+            IUnknown* seen = nullptr;
+            if (auto get = pxtest::Find<PFN_PxTest_GetInitEngine>("PxTest_GetInitEngine"))
+                seen = get(&calls);
+            std::string line = "init " + LastTwo(path) +
+                               (ok ? " -> TRUE" : " -> FALSE") + ", Init calls " + std::to_string(calls) +
+                               (seen == &engine ? " with the engine" : "") +
+                               (varnolith::GetProcessPaviloProxy() ? ", proxy kept" : ", no proxy") +
+                               (::GetModuleHandleW(path.c_str()) ? ", loaded" : ", not loaded");
+            vntest::ChildLog(line);
+        }
+    }
+    return 0;
+}
+
+// The proxy library behind the trust gate (the base library, loaded by the
+// host, rates everything trusted), bound once per process.
+TEST(PaviloProxyBinding, BindsOnceThroughTheGate)
+{
+    vntest::PrivateSuite suite(L"proxy");
+    const std::wstring host = suite.AddSelf(L"SuiteBindingsTest.exe");
+    const std::wstring library = suite.AddLibrary();
+    ASSERT_FALSE(host.empty());
+    ASSERT_FALSE(library.empty());
+    ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
+    ASSERT_TRUE(suite.AddFromSuite(L"Utils\\PaviloProxy.dll"));
+    ASSERT_TRUE(suite.CopyIn(vntest::VariantPath(L"PaviloProxyNoCompat", L"PaviloProxy.dll"), L"NoCompat\\PaviloProxy.dll"));
+    const std::wstring proxy = suite.Path(L"Utils\\PaviloProxy.dll");
+    const std::wstring noCompat = suite.Path(L"NoCompat\\PaviloProxy.dll");
+
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> steps;
+        bool preload; // the proxy loaded before the steps, to switch its objects
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"bound once, a second path is not even loaded",
+         {L"init=" + proxy, L"init=" + noCompat},
+         false,
+         {"child: init Utils\\PaviloProxy.dll -> TRUE, Init calls 1 with the engine, proxy kept, loaded",
+          "child: init NoCompat\\PaviloProxy.dll -> TRUE, Init calls 1 with the engine, proxy kept, not loaded"}},
+        {"without the compatibility export",
+         {L"init=" + noCompat},
+         false,
+         {"child: init NoCompat\\PaviloProxy.dll -> FALSE, Init calls 0, no proxy, loaded"}},
+        {"null proxy object, then retried",
+         {L"null=proxy", L"init=" + proxy},
+         true,
+         {"child: init Utils\\PaviloProxy.dll -> FALSE, Init calls 0, no proxy, loaded"}},
+        {"null compatibility object",
+         {L"null=compat", L"init=" + proxy},
+         true,
+         {"child: init Utils\\PaviloProxy.dll -> FALSE, Init calls 0, no proxy, loaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vntest::StandinEnv standins;
+        std::vector<std::wstring> args = {vntest::LibraryArg(library), vntest::PreloadArg(suite.Path(L"TarnisBase.dll"))};
+        if (c.preload)
+            args.push_back(vntest::PreloadArg(proxy));
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        vntest::ChildProcess child;
+        ASSERT_TRUE(child.StartCase(host, L"Proxy", args, standins.Vars()));
+        DWORD code = 0xFFFF;
+        ASSERT_TRUE(child.Wait(30000, &code));
+        EXPECT_EQ(0u, code);
+        EXPECT_EQ(c.log, standins.LogLines("child: "));
+    }
 }
 
 TEST(PaviloProxyBinding, RefusesMissingArgumentsAndFiles)
