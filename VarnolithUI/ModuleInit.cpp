@@ -3,6 +3,7 @@
 // unload destroys them in reverse.
 #include "ModuleInit.h"
 
+#include "core/TarnisPublicDLLHelper.h"
 #include "core/sign/ZrErrObj.h"
 
 namespace varnolith {
@@ -11,7 +12,10 @@ namespace varnolith {
 const wchar_t* const kTextTrue = L"true";
 const wchar_t* const kTextFalse = L"false";
 
-// The three suite-library wrappers go here, before the error store.
+// The suite-library wrappers: empty tables, nothing loaded until first use.
+CTarnisBaseExportFuncs g_tarnisBaseFuncs;
+CTarnisConfExportFuncs g_tarnisConfFuncs;
+CTarnisUtilExportFuncs g_tarnisUtilFuncs;
 
 // This module's membership of the process's error store: the last thing
 // load does, the first thing unload undoes.

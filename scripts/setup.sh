@@ -30,6 +30,7 @@ as_root() {
 
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev
   wine wine64 wine32:i386
   cmake ninja-build make perl python3 openssl

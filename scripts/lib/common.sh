@@ -37,7 +37,15 @@ wine_start() {
   wineserver -p </dev/null >/dev/null 2>&1 || true
   wineboot -u </dev/null >/dev/null 2>&1
   # Headless: the null graphics driver; a crash ends the process, no dialog.
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+  # A new prefix booted without it, and the processes of that boot (the
+  # desktop) would keep no windows: boot once more with it.
+  if ! grep -qs '^"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1 || true
+    wineboot -u </dev/null >/dev/null 2>&1
+  fi
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
   wait_for_boot

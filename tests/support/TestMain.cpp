@@ -1,3 +1,5 @@
+#include "ChildProcess.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,9 @@
 int main(int argc, char** argv)
 {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    int childExit = 0;
+    if (vntest::RunChildCaseIfAsked(&childExit))
+        return childExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,160 @@
+#include "ChildProcess.h"
+
+#include "SuiteTest.h"
+
+#include <shellapi.h>
+
+#include <map>
+
+namespace vntest {
+
+namespace {
+
+std::map<std::wstring, ChildCaseFn>& ChildCases()
+{
+    static std::map<std::wstring, ChildCaseFn> cases;
+    return cases;
+}
+
+const wchar_t kChildSwitch[] = L"--vn-child=";
+
+} // namespace
+
+ChildCaseRegistrar::ChildCaseRegistrar(const wchar_t* name, ChildCaseFn fn)
+{
+    ChildCases()[name] = fn;
+}
+
+bool RunChildCaseIfAsked(int* exitCode)
+{
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (!argv)
+        return false;
+    std::vector<std::wstring> args(argv, argv + argc);
+    ::LocalFree(argv);
+    const size_t prefix = ARRAYSIZE(kChildSwitch) - 1;
+    if (args.size() < 2 || args[1].compare(0, prefix, kChildSwitch) != 0)
+        return false;
+    auto it = ChildCases().find(args[1].substr(prefix));
+    if (it == ChildCases().end()) {
+        *exitCode = 0xC4A5E;
+        return true;
+    }
+    *exitCode = it->second(std::vector<std::wstring>(args.begin() + 2, args.end()));
+    return true;
+}
+
+std::wstring SelfPath()
+{
+    std::vector<wchar_t> buf(32768);
+    DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    return std::wstring(buf.data(), n);
+}
+
+std::wstring QuoteArg(const std::wstring& arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
+        return arg;
+    std::wstring out = L"\"";
+    size_t slashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    out += L'"';
+    return out;
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (m_thread)
+        ::CloseHandle(m_thread);
+    if (!m_process)
+        return;
+    if (::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_process, 0xDEAD);
+        ::WaitForSingleObject(m_process, 5000);
+    }
+    ::CloseHandle(m_process);
+}
+
+bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env, bool suspended)
+{
+    // This process's environment with the additions, as a sorted block.
+    std::map<std::wstring, std::wstring, bool (*)(const std::wstring&, const std::wstring&)> vars(
+        [](const std::wstring& a, const std::wstring& b) { return Lower(a) < Lower(b); });
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) {
+            std::wstring entry(p);
+            size_t eq = entry.find(L'=', 1);
+            if (eq != std::wstring::npos)
+                vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        ::FreeEnvironmentStringsW(block);
+    }
+    for (const auto& [name, value] : env) {
+        if (value.empty())
+            vars.erase(name);
+        else
+            vars[name] = value;
+    }
+    std::wstring block;
+    for (const auto& [name, value] : vars)
+        block += name + L"=" + value + L'\0';
+    block += L'\0';
+
+    std::wstring commandLine = QuoteArg(exe) + L" " + args;
+    std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (suspended ? CREATE_SUSPENDED : 0);
+    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, &block[0],
+                          folder.c_str(), &si, &pi)) {
+        m_error = ::GetLastError();
+        return false;
+    }
+    m_thread = pi.hThread;
+    m_process = pi.hProcess;
+    m_pid = pi.dwProcessId;
+    return true;
+}
+
+bool ChildProcess::StartCase(const std::wstring& exe, const wchar_t* name, const std::vector<std::wstring>& args,
+                             const EnvVars& env, bool suspended)
+{
+    std::wstring line = std::wstring(kChildSwitch) + name;
+    for (const std::wstring& arg : args)
+        line += L" " + QuoteArg(arg);
+    return Start(exe, line, env, suspended);
+}
+
+bool ChildProcess::Resume()
+{
+    return m_thread && ::ResumeThread(m_thread) != static_cast<DWORD>(-1);
+}
+
+bool ChildProcess::Wait(DWORD timeoutMs, DWORD* exitCode)
+{
+    if (!m_process)
+        return false;
+    if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(m_process, 0xDEAD);
+        ::WaitForSingleObject(m_process, 5000);
+        return false;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_process, &code);
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+} // namespace vntest
