@@ -1,0 +1,16 @@
+#include "page/TrustedShell.h"
+
+#include "core/TrustedLoad.h"
+
+#include <shellapi.h>
+
+namespace varnolith {
+
+HINSTANCE ShellExecuteTrusted(const wchar_t* path, HWND owner, const wchar_t* parameters, int show)
+{
+    if (!path || !RequireTrustedFile(path))
+        return nullptr;
+    return ::ShellExecuteW(owner, L"open", path, parameters, nullptr, show);
+}
+
+} // namespace varnolith
