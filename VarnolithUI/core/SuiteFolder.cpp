@@ -1,32 +1,17 @@
 #include "core/SuiteFolder.h"
 
 #include "Module.h"
-
-#include <vector>
+#include "core/SuitePaths.h"
 
 namespace varnolith {
 
 atl::CString GetSuiteInstallFolder()
 {
-    std::vector<wchar_t> buf(MAX_PATH);
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(g_hModule, buf.data(), static_cast<DWORD>(buf.size()));
-        if (n == 0)
-            return atl::CString();
-        if (n < buf.size())
-            break;
-        buf.resize(buf.size() * 2);
-    }
-    atl::CString path(buf.data());
-    // Drop the file name, then the library's own folder.
-    for (int i = 0; i < 2; ++i) {
-        int slash = path.ReverseFind(L'\\');
-        if (slash < 0)
-            return atl::CString();
-        path = path.Left(slash);
-    }
-    path += L'\\';
-    return path;
+    // The library's folder, then its parent.
+    atl::CString libraryFolder = GetFolderOf(GetModulePath(g_hModule, 32767));
+    if (libraryFolder.IsEmpty())
+        return atl::CString();
+    return GetFolderOf(libraryFolder.Left(libraryFolder.GetLength() - 1));
 }
 
 } // namespace varnolith
