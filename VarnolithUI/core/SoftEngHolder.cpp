@@ -23,14 +23,7 @@ CSoftEngHolder::CSoftEngHolder(IVarnolithHandler* handler) : m_handler(handler)
 
 CSoftEngHolder::~CSoftEngHolder()
 {
-    m_bridge->Link(nullptr, nullptr);
-    if (m_ready)
-        UnloadEngine();
-    // The examination engine has no Uninit: its last release stops it.
-    m_examEngine.Reset();
-    m_examReady = FALSE;
-    m_bridge->ClearPending();
-    m_examModule.reset();
+    UnloadEngine();
     m_bridge.Reset();
 }
 
@@ -83,20 +76,27 @@ BOOL CSoftEngHolder::LoadExamEngine()
 
 BOOL CSoftEngHolder::UnloadEngine(const std::function<void()>& releaseItems)
 {
-    if (!m_ready || !m_engine)
-        return FALSE;
-    // First no event reaches the owner any more, then the engine stops,
+    // First no event reaches the owner any more, then the engines stop,
     // then every item goes, and only then the code they run.
     m_bridge->Link(nullptr, nullptr);
-    m_engine->Stop();
-    const HRESULT hr = m_engine->Uninit();
+    BOOL result = FALSE;
+    if (m_ready && m_engine) {
+        m_engine->Stop();
+        result = SUCCEEDED(m_engine->Uninit()) ? TRUE : FALSE;
+    }
     m_engine.Reset();
     m_ready = FALSE;
+    // The examination engine has no Uninit: its last release stops it.
+    if (m_examEngine)
+        m_examEngine->StopExamine();
+    m_examEngine.Reset();
+    m_examReady = FALSE;
     if (releaseItems)
         releaseItems();
     m_bridge->ClearPending();
     m_engineModule.reset();
-    return SUCCEEDED(hr) ? TRUE : FALSE;
+    m_examModule.reset();
+    return result;
 }
 
 atl::CString CSoftEngHolder::GetStatusText() const

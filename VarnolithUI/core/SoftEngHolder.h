@@ -21,6 +21,8 @@ class CVarnolithEngCallBack;
 class CSoftEngHolder {
 public:
     explicit CSoftEngHolder(IVarnolithHandler* handler);
+    // Unloads (UnloadEngine): an owner that keeps items unloads first, with
+    // the hook that drops them.
     ~CSoftEngHolder();
     CSoftEngHolder(const CSoftEngHolder&) = delete;
     CSoftEngHolder& operator=(const CSoftEngHolder&) = delete;
@@ -30,10 +32,11 @@ public:
     BOOL LoadEngine();
     BOOL LoadExamEngine();
 
-    // Stops the main engine and lets it go: no event reaches the handler
-    // after the first step. releaseItems runs once the engine has stopped
-    // and before its library is freed: the owner drops the items it holds
-    // there. TRUE when the engine's Uninit succeeded; FALSE when not ready.
+    // Stops every engine of the holder and lets it go: no event reaches the
+    // handler after the first step. releaseItems runs once the engines have
+    // stopped and before their library is freed: the owner drops the items
+    // it holds there. TRUE when the main engine's Uninit succeeded; FALSE
+    // when the main engine was not ready.
     BOOL UnloadEngine(const std::function<void()>& releaseItems = {});
 
     IVarnolithEngine* Engine() const { return m_engine.Get(); }
