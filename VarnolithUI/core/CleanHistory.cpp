@@ -38,6 +38,14 @@ atl::CString GetHistoryIconFolder()
     return folder.IsEmpty() ? folder : JoinPath(folder, L"Varnolith\\");
 }
 
+atl::CString GetHistoryIconPath(const wchar_t* id)
+{
+    const atl::CString folder = GetHistoryIconFolder();
+    if (folder.IsEmpty() || !IsPlainSoftKey(id) || !FileExists(folder.c_str()))
+        return atl::CString();
+    return folder + id + L".ico";
+}
+
 bool IsPlainSoftKey(const wchar_t* key)
 {
     if (!key || !*key)

@@ -1,18 +1,26 @@
 #include "core/ThreadMsgWindow.h"
 
+#include <new>
 #include <utility>
 
 namespace varnolith {
 
 CThreadMsgWindow::CThreadMsgWindow(std::shared_ptr<CEngEventQueue> queue) : m_queue(std::move(queue)) {}
 
-bool CThreadMsgWindow::CreateHidden()
+HWND CThreadMsgWindow::CreateHidden(std::shared_ptr<CEngEventQueue> queue)
 {
+    auto* window = new (std::nothrow) CThreadMsgWindow(std::move(queue));
+    if (!window)
+        return nullptr;
     const RECT empty = {};
-    if (!Create(nullptr, empty, nullptr, kStyle, kExStyle))
-        return false;
-    ::ShowWindow(m_hWnd, SW_HIDE);
-    return true;
+    const HWND hwnd = window->Create(nullptr, empty, nullptr, kStyle, kExStyle);
+    if (!hwnd) {
+        delete window;
+        return nullptr;
+    }
+    window->m_created = true;
+    ::ShowWindow(hwnd, SW_HIDE);
+    return hwnd;
 }
 
 BOOL CThreadMsgWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -72,7 +80,8 @@ void CThreadMsgWindow::DispatchEvent(UINT msg)
 
 void CThreadMsgWindow::OnFinalMessage(HWND)
 {
-    delete this;
+    if (m_created)
+        delete this;
 }
 
 } // namespace varnolith

@@ -23,11 +23,10 @@ public:
     static constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     static constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 
-    explicit CThreadMsgWindow(std::shared_ptr<CEngEventQueue> queue);
+    // Makes the hidden window on the calling thread; its object deletes
+    // itself after the window's last message. Null when it cannot be made.
+    static HWND CreateHidden(std::shared_ptr<CEngEventQueue> queue);
     virtual ~CThreadMsgWindow() = default;
-
-    // Creates the hidden window on the calling thread.
-    bool CreateHidden();
 
     static const wchar_t* GetWndClassName() { return L"VarnolithThreadMsgWindow"; }
     static UINT GetWndClassStyle() { return CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS; }
@@ -38,10 +37,13 @@ public:
     virtual void OnFinalMessage(HWND hwnd);
 
 private:
+    explicit CThreadMsgWindow(std::shared_ptr<CEngEventQueue> queue);
+
     // Calls the handler with the record of this message, when there is one.
     void DispatchEvent(UINT msg);
 
     std::shared_ptr<CEngEventQueue> m_queue;
+    bool m_created = false; // a window that fails while being made is deleted by its maker
 };
 
 } // namespace varnolith

@@ -3,7 +3,6 @@
 #include "core/SoftEngHolder.h"
 #include "core/ThreadMsgWindow.h"
 
-#include <new>
 #include <utility>
 
 namespace varnolith {
@@ -12,14 +11,9 @@ CVarnolithEngCallBack::CVarnolithEngCallBack(IVarnolithHandler* handler, CSoftEn
     : m_handler(handler), m_holder(holder), m_queue(std::make_shared<CEngEventQueue>())
 {
     m_queue->SetHandler(handler);
-    m_window = new (std::nothrow) CThreadMsgWindow(m_queue);
-    if (m_window && m_window->CreateHidden()) {
-        m_windowHandle = m_window->m_hWnd;
+    m_windowHandle = CThreadMsgWindow::CreateHidden(m_queue);
+    if (m_windowHandle)
         m_windowThread = ::GetCurrentThreadId();
-    } else {
-        delete m_window; // never created: no final message will delete it
-        m_window = nullptr;
-    }
 }
 
 CVarnolithEngCallBack::~CVarnolithEngCallBack()

@@ -15,7 +15,6 @@
 namespace varnolith {
 
 class CSoftEngHolder;
-class CThreadMsgWindow;
 
 class CVarnolithEngCallBack : public atl::ComObject<IVarnolithEngCallback> {
 public:
@@ -53,8 +52,7 @@ private:
     IVarnolithHandler* m_handler;
     CSoftEngHolder* m_holder;
     std::shared_ptr<CEngEventQueue> m_queue;
-    CThreadMsgWindow* m_window = nullptr; // deletes itself with its window
-    HWND m_windowHandle = nullptr;
+    HWND m_windowHandle = nullptr; // its object deletes itself with the window
     DWORD m_windowThread = 0;
 };
 
