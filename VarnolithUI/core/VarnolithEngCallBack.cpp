@@ -7,6 +7,28 @@
 
 namespace varnolith {
 
+namespace {
+
+template <class Fn>
+void NoThrow(Fn&& fn) noexcept
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+EngEventRecord MakeRecord(UINT message, int op, INT64 value = 0)
+{
+    EngEventRecord record;
+    record.message = message;
+    record.op = op;
+    record.value = value;
+    return record;
+}
+
+} // namespace
+
 CVarnolithEngCallBack::CVarnolithEngCallBack(IVarnolithHandler* handler, CSoftEngHolder* holder)
     : m_handler(handler), m_holder(holder), m_queue(std::make_shared<CEngEventQueue>())
 {
@@ -61,53 +83,45 @@ void CVarnolithEngCallBack::Post(EngEventRecord record)
 
 HRESULT CVarnolithEngCallBack::OnBegin(int op, INT64 value1, INT64)
 {
-    try {
+    NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
-            return S_OK;
+            return;
         target.holder->SetBusy(TRUE);
         if (target.holder->IsDirect()) {
             if (target.handler)
                 target.handler->OnBegin(op, value1);
-            return S_OK;
+            return;
         }
-        EngEventRecord record;
-        record.message = WM_ENGCB_BEGIN;
-        record.op = op;
-        record.value = value1;
-        Post(std::move(record));
-    } catch (...) {
-    }
+        Post(MakeRecord(WM_ENGCB_BEGIN, op, value1));
+    });
     return S_OK;
 }
 
 HRESULT CVarnolithEngCallBack::OnSoftItem(int op, IVarnolithSoftItem* item)
 {
-    try {
+    NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder || !target.handler)
-            return S_OK;
+            return;
         if (target.holder->IsDirect()) {
             target.handler->OnSoftItem(op, item);
-            return S_OK;
+            return;
         }
         // The item travels with a reference of its own.
-        EngEventRecord record;
-        record.message = WM_ENGCB_SOFTITEM;
-        record.op = op;
+        EngEventRecord record = MakeRecord(WM_ENGCB_SOFTITEM, op);
         record.item = item;
         Post(std::move(record));
-    } catch (...) {
-    }
+    });
     return S_OK;
 }
 
 HRESULT CVarnolithEngCallBack::OnEnd(int op, INT64 value1, INT64)
 {
-    try {
+    NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
-            return S_OK;
+            return;
         if (op == ENG_OP_SCAN || op == ENG_OP_CLEAN)
             target.holder->SetBusy(FALSE);
         target.holder->SetStatusText(nullptr);
@@ -115,52 +129,39 @@ HRESULT CVarnolithEngCallBack::OnEnd(int op, INT64 value1, INT64)
         if (target.holder->IsDirect()) {
             if (target.handler)
                 target.handler->OnEnd(op, low);
-            return S_OK;
+            return;
         }
-        EngEventRecord record;
-        record.message = WM_ENGCB_END;
-        record.op = op;
-        record.value = value1;
+        EngEventRecord record = MakeRecord(WM_ENGCB_END, op, value1);
         // The engine's key text lives only for this call: it travels as a copy.
         if (op == ENG_OP_ITEM_REMOVED && low) {
             record.keyText = reinterpret_cast<const wchar_t*>(low);
             record.hasKeyText = true;
         }
         Post(std::move(record));
-    } catch (...) {
-    }
+    });
     return S_OK;
 }
 
 HRESULT CVarnolithEngCallBack::OnStatusText(int op, const wchar_t* text)
 {
-    try {
+    NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
-            return S_OK;
+            return;
         target.holder->SetStatusText(text);
-        EngEventRecord record;
-        record.message = WM_ENGCB_STATUS;
-        record.op = op;
-        Post(std::move(record));
-    } catch (...) {
-    }
+        Post(MakeRecord(WM_ENGCB_STATUS, op));
+    });
     return S_OK;
 }
 
 HRESULT CVarnolithEngCallBack::OnError(int op, int code, INT64)
 {
-    try {
+    NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
-            return S_OK;
-        EngEventRecord record;
-        record.message = WM_ENGCB_ERROR;
-        record.op = op;
-        record.value = code;
-        Post(std::move(record));
-    } catch (...) {
-    }
+            return;
+        Post(MakeRecord(WM_ENGCB_ERROR, op, code));
+    });
     return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "EngineClient.h"
 #include "PrivateSuite.h"
+#include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
@@ -70,39 +71,18 @@ std::wstring HistoryPath()
     return varnolith::GetCleanLogIniPath();
 }
 
-// A fixture file as UTF-16 with its byte-order mark.
+// A fixture file as UTF-16 with its byte-order mark (the helper writes
+// the bytes it is given).
 void WriteUnicodeFile(const std::wstring& path, const std::wstring& text)
 {
     std::string bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
+    ASSERT_TRUE(WriteUtf8File(path, bytes));
 }
 
 void WriteBytesFile(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buf[4096];
-    DWORD got = 0;
-    while (::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
-        bytes.append(buf, got);
-    ::CloseHandle(file);
-    return bytes;
+    ASSERT_TRUE(WriteUtf8File(path, bytes));
 }
 
 // What the profile functions themselves read: a value, or "<none>".
@@ -454,7 +434,7 @@ TEST(SettingsFiles, ANewFileKeepsChineseNames)
     ScannedItems items;
     ::DeleteFileW(HistoryPath().c_str());
     EXPECT_TRUE(varnolith::WriteCleanHistoryEntry(items[L"11"]));
-    EXPECT_EQ(0u, ReadBytes(HistoryPath()).rfind("\xFF\xFE", 0)) << "started as UTF-16";
+    EXPECT_EQ(0u, ReadFileText(HistoryPath()).rfind("\xFF\xFE", 0)) << "started as UTF-16";
     EXPECT_EQ(L"第一个", Profile(HistoryPath(), L"11", L"name"));
 }
 
@@ -506,7 +486,7 @@ TEST(CIniReader, ReadsNamesInFileOrderAndWholeValues)
     EXPECT_EQ((std::vector<std::wstring>{L"2"}), Strings(keys));
 }
 
-TEST(CleanHistory, AKeyNamesAFileOnlyWhenPlain)
+TEST(CleanHistory, AKeyNamesAnIconFileOnlyWhenPlain)
 {
     struct Case {
         const wchar_t* key;
@@ -516,8 +496,14 @@ TEST(CleanHistory, AKeyNamesAFileOnlyWhenPlain)
         {L"..", false},    {L"a..b", false},     {L"..\\x", false},  {L"a\\b", false}, {L"a/b", false},
         {L"C:x", false},   {L"\\\\host\\s", false},
     };
+    const std::wstring folder = AppDataEnvironment::Folder() + L"Varnolith\\";
+    RemoveTree(folder);
+    EXPECT_EQ(L"", std::wstring(varnolith::GetHistoryIconPath(L"105037"))) << "no icon folder yet";
+    ASSERT_TRUE(MakeFolders(folder));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key ? Narrow(c.key) : "null");
         EXPECT_EQ(c.plain, varnolith::IsPlainSoftKey(c.key));
+        const std::wstring expected = c.plain ? folder + c.key + L".ico" : L"";
+        EXPECT_EQ(expected, std::wstring(varnolith::GetHistoryIconPath(c.key))) << "a reader's icon file";
     }
 }
