@@ -30,15 +30,16 @@ using varnolith::CSoftEngHolder;
 
 namespace {
 
+// Three programs and a status text after the scan's begin.
 const char kThree[] = u8R"(
 [engine]
-scan_status = 正在扫描
+scan_status = 扫描中
 [soft 11]
-name = 第一个
+name = 甲软件
 [soft 22]
-name = Second
+name = Beta
 [soft 33]
-name = 第三个
+name = 丙软件
 )";
 
 // Twenty programs, each event after a pause: long enough to stop halfway.
@@ -319,6 +320,17 @@ TEST_F(EngineHolder, PayloadsOutliveTheEnginesCall)
     EXPECT_EQ(S_OK, bridge->OnBegin(ENG_OP_CLEAN, 0x80000001LL, 0));
     ASSERT_EQ(4u, handler.Count());
     EXPECT_EQ(0x80000001LL, handler.Events()[3].value);
+
+    // The status text is kept by the holder, and its event still posted.
+    EXPECT_EQ(S_OK, bridge->OnStatusText(ENG_OP_CLEAN, L"正在清理"));
+    EXPECT_EQ(L"正在清理", holder.GetStatusText());
+    EXPECT_EQ(4u, handler.Count());
+    PumpUntil([&] { return handler.Count() == 5; });
+    ASSERT_EQ(5u, handler.Count());
+    EXPECT_EQ(L"OnStatus:101", handler.Events()[4].name);
+    EXPECT_EQ(L"正在清理", handler.Events()[4].text);
+    EXPECT_EQ(S_OK, bridge->OnStatusText(ENG_OP_CLEAN, nullptr));
+    EXPECT_EQ(L"", holder.GetStatusText());
 }
 
 TEST_F(EngineHolder, ForgedMessagesFromAnotherThreadAreIgnored)
