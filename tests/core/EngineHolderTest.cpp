@@ -558,6 +558,12 @@ TEST(ThreadMsgWindow, IsAHiddenToolWindowThatGoesWithItsBridge)
     ComPtr<IVarnolithEngCallback> bridge(holder->Bridge());
     holder.reset();
     EXPECT_TRUE(::IsWindow(window));
+    // An engine that calls after the holder went reaches nobody.
+    EXPECT_EQ(S_OK, bridge->OnBegin(ENG_OP_SCAN, 0, 0));
+    EXPECT_EQ(S_OK, bridge->OnStatusText(ENG_OP_SCAN, L"late"));
+    EXPECT_EQ(S_OK, bridge->OnEnd(ENG_OP_SCAN, 0, 0));
+    PumpFor(50);
+    EXPECT_EQ(0u, handler.Count());
     OnOtherThread([&] { bridge.Reset(); });
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); }, 5000));
 }
