@@ -5,6 +5,7 @@
 
 #include "core/IconCache.h"
 #include "core/TarnisPublicDLLHelper.h"
+#include "core/UtilShellHelper.h"
 #include "core/sign/ZrErrObj.h"
 
 namespace varnolith {
@@ -20,6 +21,7 @@ CTarnisUtilExportFuncs g_tarnisUtilFuncs;
 
 // Made on first use; unload destroys them, and the cache every icon with it.
 std::unique_ptr<CIconCache> g_iconCache;
+std::unique_ptr<CUtilShellHelper> g_utilShellHelper;
 
 // This module's membership of the process's error store: the last thing
 // load does, the first thing unload undoes.
