@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 namespace varnolith {
 
 class CZipArchiveWriter {
 public:
-    CZipArchiveWriter() = default;
+    CZipArchiveWriter();
     ~CZipArchiveWriter(); // closes an archive still open
     CZipArchiveWriter(const CZipArchiveWriter&) = delete;
     CZipArchiveWriter& operator=(const CZipArchiveWriter&) = delete;
@@ -32,11 +33,17 @@ public:
     bool WriteFailed() const noexcept { return m_writeFailed; }
 
 private:
+    struct Deflater;
+
     bool OpenEntry(const atl::CString& name, const WIN32_FIND_DATAW& found, bool compress, bool large);
+    bool CopyStored(HANDLE file);
+    bool CopyDeflated(HANDLE file);
 
     void* m_zip = nullptr;
     bool m_writeFailed = false;
     std::vector<BYTE> m_buffer;
+    // One deflate state for every entry of the archive, reset between them.
+    std::unique_ptr<Deflater> m_deflater;
 };
 
 // Files of these types are compressed already: stored as they are.
