@@ -1,7 +1,9 @@
 #include "core/ZipArchiveWriter.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/ZipBufferedFile.h"
+// zip.h first: iowin32.h uses its types.
+#include <minizip/zip.h>
+#include <minizip/iowin32.h>
 
 #include <cstring>
 
@@ -89,7 +91,7 @@ bool CZipArchiveWriter::Create(const wchar_t* path)
     if (m_zip || !path || !*path)
         return false;
     zlib_filefunc64_def io;
-    FillBufferedZipFileFuncs(io);
+    fill_win32_filefunc64W(&io);
     m_zip = zipOpen2_64(path, APPEND_STATUS_CREATE, nullptr, &io);
     return m_zip != nullptr;
 }
@@ -101,11 +103,13 @@ bool CZipArchiveWriter::OpenEntry(const atl::CString& name, const WIN32_FIND_DAT
         return false;
     std::string utf8 = atl::ToUtf8(name.c_str());
     zip_fileinfo info = EntryInfo(found);
-    int result = zipOpenNewFileInZip4_64(Zip(m_zip), utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                         compress ? Z_DEFLATED : 0, compress ? Z_DEFAULT_COMPRESSION : 0,
-                                         compress ? 1 : 0,
-                                         -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByNtfs,
-                                         kUtf8NameFlag, large ? 1 : 0);
+    // Deflated data comes ready-made (raw) from the writer's own stream.
+    int method = compress ? Z_DEFLATED : 0;
+    int level = compress ? Z_DEFAULT_COMPRESSION : 0;
+    int raw = compress ? 1 : 0;
+    int result = zipOpenNewFileInZip4_64(Zip(m_zip), utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                         level, raw, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                         kMadeByNtfs, kUtf8NameFlag, large ? 1 : 0);
     if (result != ZIP_OK) {
         m_writeFailed = true;
         return false;

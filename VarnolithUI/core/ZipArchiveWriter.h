@@ -19,7 +19,6 @@ public:
 
     // Creates (or replaces) the archive file.
     bool Create(const wchar_t* path);
-    bool IsOpen() const noexcept { return m_zip != nullptr; }
 
     // An entry for a folder; its times and attributes come from find data.
     bool AddFolder(const atl::CString& name, const WIN32_FIND_DATAW& found);
@@ -30,7 +29,6 @@ public:
     // Writes the central directory; FALSE when that or any entry failed to
     // be written.
     bool Close();
-    bool WriteFailed() const noexcept { return m_writeFailed; }
 
 private:
     struct Deflater;
