@@ -7,23 +7,8 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
-
-namespace {
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -33,13 +18,13 @@ int wmain(int argc, wchar_t** argv)
     }
     atl::CString archive(argv[2]);
     ::DeleteFileW((archive + L"\\bench.zip").c_str());
-    double t0 = Now();
+    auto t0 = std::chrono::steady_clock::now();
     BOOL ok = varnolith::ZipFolderTo(argv[1], L"bench.zip", archive);
-    double t1 = Now();
+    auto t1 = std::chrono::steady_clock::now();
     if (!ok) {
         fwprintf(stderr, L"ZipFolderTo failed for %ls\n", archive.c_str());
         return 1;
     }
-    wprintf(L"ZipFolderTo %.1f\n", (t1 - t0) * 1e3);
+    wprintf(L"ZipFolderTo %.1f\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
     return 0;
 }
