@@ -11,9 +11,10 @@
 
 namespace varnolith {
 
-const int kSoftIconSizes[3] = {48, 32, 16};
-
 namespace {
+
+// The sizes an entry holds, in its order.
+const int kSoftIconSizes[] = {48, 32, 16};
 
 // Index -3 asks for the program's own icon only at the large size.
 const int kIndexOwnIconOnly = -3;
@@ -65,8 +66,7 @@ HICON ExtractOfSize(const atl::CString& path, int index, int size, IWowOsInfo* w
     return icon;
 }
 
-} // namespace
-
+// The icon a file's type gives when the file itself has none of that size.
 HICON LoadFallbackIcon(const atl::CString& path, int index, int size, IWowOsInfo* wow)
 {
     atl::CString ext = ::PathFindExtensionW(path.c_str());
@@ -99,6 +99,8 @@ HICON LoadFallbackIcon(const atl::CString& path, int index, int size, IWowOsInfo
         return nullptr;
     return info.hIcon;
 }
+
+} // namespace
 
 bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons)
 {

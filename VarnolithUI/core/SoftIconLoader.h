@@ -9,15 +9,9 @@
 
 namespace varnolith {
 
-// The pixel sizes an entry holds, in its order.
-extern const int kSoftIconSizes[3];
-
 // Appends {size, icon} for 48, 32 and 16 pixels (null where none came) from
 // the file of key ("path" or "path,index"); FALSE without touching icons when
 // the file does not exist (looked up with redirection off).
 bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons);
-
-// The icon a file's type gives when the file itself has none of that size.
-HICON LoadFallbackIcon(const atl::CString& path, int index, int size, IWowOsInfo* wow);
 
 } // namespace varnolith
