@@ -3,7 +3,8 @@
 //   static const wchar_t* GetWndClassName();
 //   BOOL ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT& result);
 // (TRUE when it handled the message) and may hide OnFinalMessage(HWND),
-// which runs after the window is gone and may delete the object. The
+// which runs after the window is gone and may delete the object, and
+// GetWndClassStyle() / GetWndBackground(), the class style and brush. The
 // object is kept in the window from WM_NCCREATE on; messages before it go
 // to DefWindowProc. The class is registered once per process with the
 // library's module.
@@ -37,6 +38,8 @@ public:
     BOOL IsWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
     void OnFinalMessage(HWND) {}
+    static UINT GetWndClassStyle() { return 0; }
+    static HBRUSH GetWndBackground() { return nullptr; }
 
     static HINSTANCE ModuleInstance() { return g_hModule ? g_hModule : ::GetModuleHandleW(nullptr); }
 
@@ -49,9 +52,11 @@ public:
             return true;
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
+        wc.style = T::GetWndClassStyle();
         wc.lpfnWndProc = &CWindowImpl::StartWindowProc;
         wc.hInstance = ModuleInstance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = T::GetWndBackground();
         wc.lpszClassName = T::GetWndClassName();
         return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }

@@ -5,10 +5,15 @@
 
 namespace varnolith {
 
+atl::CString GetLibraryFolder()
+{
+    return GetFolderOf(GetModulePath(g_hModule, 32767));
+}
+
 atl::CString GetSuiteInstallFolder()
 {
     // The library's folder, then its parent.
-    atl::CString libraryFolder = GetFolderOf(GetModulePath(g_hModule, 32767));
+    atl::CString libraryFolder = GetLibraryFolder();
     if (libraryFolder.IsEmpty())
         return atl::CString();
     return GetFolderOf(libraryFolder.Left(libraryFolder.GetLength() - 1));

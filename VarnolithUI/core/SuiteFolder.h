@@ -4,6 +4,10 @@
 
 namespace varnolith {
 
+// This library's own folder, with a trailing backslash; empty when the
+// module path cannot be read.
+atl::CString GetLibraryFolder();
+
 // This library's folder without its last component, with a trailing
 // backslash; empty when the module path cannot be read.
 atl::CString GetSuiteInstallFolder();

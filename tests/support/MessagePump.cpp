@@ -1,0 +1,28 @@
+#include "MessagePump.h"
+
+namespace vntest {
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (done && done())
+            return true;
+        const DWORD spent = ::GetTickCount() - start;
+        if (spent >= ms)
+            return done ? done() : true;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent < 10 ? ms - spent : 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(DWORD ms)
+{
+    PumpUntil(nullptr, ms);
+}
+
+} // namespace vntest

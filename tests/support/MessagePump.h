@@ -1,0 +1,16 @@
+#pragma once
+// Running this thread's message loop while a test waits for something that
+// comes by window message (posted engine events, a window closing).
+#include <windows.h>
+
+#include <functional>
+
+namespace vntest {
+
+// Dispatches messages until done() answers true (checked after each round)
+// or ms have passed; the last answer of done().
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
+// Dispatches messages for ms milliseconds.
+void PumpFor(DWORD ms);
+
+} // namespace vntest
