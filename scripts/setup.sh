@@ -139,17 +139,27 @@ build_zlib_libraries() {
   rm -rf "$work"
 }
 
+# Compiles the named C files of the current folder into one static library;
+# the objects go to $work. compile_library <library> "<flags>" <names...>
+compile_library() {
+  local library=$1 flags=$2 f objects=()
+  shift 2
+  for f in "$@"; do
+    # shellcheck disable=SC2086
+    quiet "$work/build.log" $CROSS-gcc-posix $flags -c "$f.c" -o "$work/$f.o"
+    objects+=("$work/$f.o")
+  done
+  $CROSS-ar rcs "$library" "${objects[@]}"
+}
+
 build_minizip() {
-  local ver=$1 dir=$2 work=$3 out f
+  local ver=$1 dir=$2 work=$3 out
   out="$CACHE/minizip-${ver//[:\/]/_}"
   log "building minizip $ver for MinGW into $out"
   mkdir -p "$out/lib" "$out/include/minizip"
   (
     cd "$dir/contrib/minizip"
-    for f in zip ioapi iowin32; do
-      quiet "$work/build.log" $CROSS-gcc-posix -O2 -c "$f.c" -o "$work/$f.o"
-    done
-    $CROSS-ar rcs "$out/lib/libminizip.a" "$work/zip.o" "$work/ioapi.o" "$work/iowin32.o"
+    compile_library "$out/lib/libminizip.a" "-O2" zip ioapi iowin32
     cp zip.h ioapi.h iowin32.h "$out/include/minizip/"
   )
   ln -sfn "$(basename "$out")" "$CACHE/minizip"
@@ -161,17 +171,14 @@ build_minizip() {
 # x86; strict aliasing off for it), which makes the library's archives about
 # a tenth faster to write.
 build_zlib() {
-  local ver=$1 dir=$2 work=$3 out f
+  local ver=$1 dir=$2 work=$3 out
   out="$CACHE/zlib-${ver//[:\/]/_}"
   log "building zlib $ver for MinGW into $out"
   mkdir -p "$out/lib" "$out/include"
   (
     cd "$dir"
-    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
-             trees uncompr zutil; do
-      quiet "$work/build.log" $CROSS-gcc-posix -O2 -DUNALIGNED_OK -fno-strict-aliasing -c "$f.c" -o "$work/z-$f.o"
-    done
-    $CROSS-ar rcs "$out/lib/libz.a" "$work"/z-*.o
+    compile_library "$out/lib/libz.a" "-O2 -DUNALIGNED_OK -fno-strict-aliasing" adler32 compress crc32 deflate \
+      gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil
     cp zlib.h zconf.h "$out/include/"
   )
   ln -sfn "$(basename "$out")" "$CACHE/zlib"
