@@ -3,7 +3,9 @@
 // unload destroys them in reverse.
 #include "ModuleInit.h"
 
+#include "core/IconCache.h"
 #include "core/TarnisPublicDLLHelper.h"
+#include "core/UtilShellHelper.h"
 #include "core/sign/ZrErrObj.h"
 
 namespace varnolith {
@@ -16,6 +18,10 @@ const wchar_t* const kTextFalse = L"false";
 CTarnisBaseExportFuncs g_tarnisBaseFuncs;
 CTarnisConfExportFuncs g_tarnisConfFuncs;
 CTarnisUtilExportFuncs g_tarnisUtilFuncs;
+
+// Made on first use; unload destroys them, and the cache every icon with it.
+std::unique_ptr<CIconCache> g_iconCache;
+std::unique_ptr<CUtilShellHelper> g_utilShellHelper;
 
 // This module's membership of the process's error store: the last thing
 // load does, the first thing unload undoes.

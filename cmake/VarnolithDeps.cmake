@@ -9,7 +9,7 @@ if(NOT VARNOLITH_DEPS)
   endif()
 endif()
 
-foreach(dep openssl/lib/libcrypto.a minizip/lib/libminizip.a)
+foreach(dep openssl/lib/libcrypto.a minizip/lib/libminizip.a zlib/lib/libz.a)
   if(NOT EXISTS ${VARNOLITH_DEPS}/${dep})
     message(FATAL_ERROR "${VARNOLITH_DEPS}/${dep} is missing: run scripts/setup.sh")
   endif()
@@ -21,9 +21,10 @@ set_target_properties(Varnolith::crypto PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${VARNOLITH_DEPS}/openssl/include
   INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;advapi32;user32")
 
-find_library(VARNOLITH_ZLIB NAMES libz.a z REQUIRED)
 add_library(Varnolith::zlib STATIC IMPORTED GLOBAL)
-set_target_properties(Varnolith::zlib PROPERTIES IMPORTED_LOCATION ${VARNOLITH_ZLIB})
+set_target_properties(Varnolith::zlib PROPERTIES
+  IMPORTED_LOCATION ${VARNOLITH_DEPS}/zlib/lib/libz.a
+  INTERFACE_INCLUDE_DIRECTORIES ${VARNOLITH_DEPS}/zlib/include)
 
 add_library(Varnolith::minizip STATIC IMPORTED GLOBAL)
 set_target_properties(Varnolith::minizip PROPERTIES

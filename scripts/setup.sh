@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prepares a Debian bookworm machine for building and testing: Debian packages
 # (MinGW-w64, Wine with its 32-bit half, CMake, ...) and the MinGW builds of
-# OpenSSL libcrypto and minizip, made from Debian's source packages into a
+# OpenSSL libcrypto, zlib and minizip, made from Debian's source packages into a
 # cache outside the work tree. Safe to run again: it only does what is missing.
 #
 # Environment:
@@ -127,25 +127,61 @@ build_openssl() {
   touch "$out/.done"
 }
 
-build_minizip() {
-  [ -f "$CACHE/minizip/.done" ] && return 0
-  local work out ver dir f
+# zlib and its minizip contribution, from one download of Debian's zlib source.
+build_zlib_libraries() {
+  [ -f "$CACHE/minizip/.done" ] && [ -f "$CACHE/zlib/.done" ] && return 0
+  local work ver dir
   work=$(mktemp -d)
   read -r ver dir < <(fetch_source zlib "$work") || true
   [ -n "${ver:-}" ] || exit 1
+  [ -f "$CACHE/minizip/.done" ] || build_minizip "$ver" "$dir" "$work"
+  [ -f "$CACHE/zlib/.done" ] || build_zlib "$ver" "$dir" "$work"
+  rm -rf "$work"
+}
+
+# Compiles the named C files of the current folder into one static library;
+# the objects go to $work. compile_library <library> "<flags>" <names...>
+compile_library() {
+  local library=$1 flags=$2 f objects=()
+  shift 2
+  for f in "$@"; do
+    # shellcheck disable=SC2086
+    quiet "$work/build.log" $CROSS-gcc-posix $flags -c "$f.c" -o "$work/$f.o"
+    objects+=("$work/$f.o")
+  done
+  $CROSS-ar rcs "$library" "${objects[@]}"
+}
+
+build_minizip() {
+  local ver=$1 dir=$2 work=$3 out
   out="$CACHE/minizip-${ver//[:\/]/_}"
   log "building minizip $ver for MinGW into $out"
   mkdir -p "$out/lib" "$out/include/minizip"
   (
     cd "$dir/contrib/minizip"
-    for f in zip ioapi iowin32; do
-      quiet "$work/build.log" $CROSS-gcc-posix -O2 -c "$f.c" -o "$work/$f.o"
-    done
-    $CROSS-ar rcs "$out/lib/libminizip.a" "$work/zip.o" "$work/ioapi.o" "$work/iowin32.o"
+    compile_library "$out/lib/libminizip.a" "-O2" zip ioapi iowin32
     cp zip.h ioapi.h iowin32.h "$out/include/minizip/"
   )
-  rm -rf "$work"
   ln -sfn "$(basename "$out")" "$CACHE/minizip"
+  touch "$out/.done"
+}
+
+# zlib itself, built here rather than taken from Debian's MinGW package:
+# deflate's match loop compares two bytes at a time (UNALIGNED_OK, fine on
+# x86; strict aliasing off for it), which makes the library's archives about
+# a tenth faster to write.
+build_zlib() {
+  local ver=$1 dir=$2 work=$3 out
+  out="$CACHE/zlib-${ver//[:\/]/_}"
+  log "building zlib $ver for MinGW into $out"
+  mkdir -p "$out/lib" "$out/include"
+  (
+    cd "$dir"
+    compile_library "$out/lib/libz.a" "-O2 -DUNALIGNED_OK -fno-strict-aliasing" adler32 compress crc32 deflate \
+      gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil
+    cp zlib.h zconf.h "$out/include/"
+  )
+  ln -sfn "$(basename "$out")" "$CACHE/zlib"
   touch "$out/.done"
 }
 
@@ -153,7 +189,7 @@ main() {
   install_packages
   mkdir -p "$CACHE"
   build_openssl
-  build_minizip
+  build_zlib_libraries
   echo "$CACHE"
 }
 

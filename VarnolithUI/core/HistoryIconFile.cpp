@@ -1,17 +1,26 @@
 #include "core/HistoryIconFile.h"
 
 #include "core/CleanHistory.h"
+#include "core/IconCache.h"
+#include "core/IconFile.h"
+#include "core/SuitePaths.h"
+#include "core/UserFolders.h"
 
 namespace varnolith {
 
-// The icon comes from the shared icon cache and is written by the icon-file
-// writer; until those are part of the library no icon is saved and the
-// history entry stands without one, as it does for a program without icon.
 BOOL SaveHistoryIconFile(IVarnolithSoftItem* item, const wchar_t* key)
 {
     if (!item || !IsPlainSoftKey(key))
         return FALSE;
-    return FALSE;
+    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), 32);
+    if (!icon)
+        return FALSE;
+    const atl::CString folder = GetHistoryIconFolder();
+    if (folder.IsEmpty())
+        return FALSE;
+    if (!FileExists(folder.c_str()))
+        CreateFolder(folder.c_str());
+    return SaveIconToFile(icon, (folder + key + L".ico").c_str());
 }
 
 } // namespace varnolith

@@ -144,6 +144,7 @@ class_id = 7
 name = 极光浏览器
 url = "http://example.invalid/极光?a=1&b=2"
 revision = 12
+icon = C:\windows\notepad.exe,0
 )";
 
 // Bytes no writer made, with valid lines among them.
@@ -426,6 +427,29 @@ TEST(SettingsFiles, AHistoryEntryWrittenAgainOverwritesItsSection)
     EXPECT_EQ(L"", Profile(HistoryPath(), L"22", L"url")) << "a program without address gets an empty one";
     EXPECT_EQ(L"别的软件", Profile(HistoryPath(), L"77", L"name")) << "other entries stay";
     EXPECT_FALSE(varnolith::WriteCleanHistoryEntry(nullptr));
+}
+
+TEST(SettingsFiles, AHistoryEntryKeepsTheProgramsIcon)
+{
+    EngineScenario scenario(kItems);
+    ScannedItems items;
+    const std::wstring folder = AppDataEnvironment::Folder() + L"Varnolith\\";
+    RemoveTree(folder);
+    EXPECT_TRUE(varnolith::WriteCleanHistoryEntry(items[L"105037"]));
+    EXPECT_TRUE(varnolith::WriteCleanHistoryEntry(items[L"22"]));
+    const std::wstring icon = folder + L"105037.ico";
+    EXPECT_EQ(icon, std::wstring(varnolith::GetHistoryIconPath(L"105037")));
+    HICON read = static_cast<HICON>(::LoadImageW(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(nullptr, read) << "the folder is made and the icon written";
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(read, &info));
+    BITMAP bm = {};
+    ::GetObjectW(info.hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(32, bm.bmWidth);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ::DestroyIcon(read);
+    EXPECT_FALSE(varnolith::FileExists((folder + L"22.ico").c_str())) << "a program without icon has no file";
 }
 
 TEST(SettingsFiles, ANewFileKeepsChineseNames)

@@ -44,14 +44,6 @@ protected:
                 parameters};
     }
 
-    // The started program logs after the child may have gone.
-    std::vector<std::string> Started(size_t expected)
-    {
-        for (int i = 0; i < 200 && standins.LogLines("UrlRecorder ").size() < expected; ++i)
-            ::Sleep(50);
-        return standins.LogLines("UrlRecorder ");
-    }
-
     vntest::PrivateSuite suite{L"shellexec"};
     vntest::StandinEnv standins;
     std::wstring host;
@@ -92,6 +84,10 @@ TEST_F(ShellExecuteTrusted, FollowsTheTrustGate)
         DWORD code = 0xFFFF;
         ASSERT_TRUE(child.Wait(30000, &code));
         EXPECT_EQ(c.code, code);
-        EXPECT_EQ(c.started, Started(c.started.size()));
+        // The started program logs after the child may have gone; give a
+        // program that should not start the same time to show up.
+        if (c.started.empty())
+            ::Sleep(500);
+        EXPECT_EQ(c.started, standins.WaitLogLines("UrlRecorder ", c.started.size()));
     }
 }

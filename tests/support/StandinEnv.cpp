@@ -72,4 +72,16 @@ void StandinEnv::Apply()
         m_applied.push_back(std::make_unique<ScopedEnv>(name.c_str(), value));
 }
 
+std::vector<std::string> StandinEnv::WaitLogLines(const std::string& prefix, size_t expected,
+                                                 DWORD timeoutMs) const
+{
+    const DWORD start = ::GetTickCount();
+    std::vector<std::string> lines = LogLines(prefix);
+    while (lines.size() < expected && ::GetTickCount() - start < timeoutMs) {
+        ::Sleep(50);
+        lines = LogLines(prefix);
+    }
+    return lines;
+}
+
 } // namespace vntest

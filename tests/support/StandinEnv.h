@@ -29,6 +29,11 @@ public:
     // The lines that begin with prefix.
     std::vector<std::string> LogLines(const std::string& prefix) const;
     void ClearLog();
+    // Waits (up to timeoutMs) until at least expected lines begin with
+    // prefix, for stand-ins that log from processes of their own; gives the
+    // lines found.
+    std::vector<std::string> WaitLogLines(const std::string& prefix, size_t expected,
+                                          DWORD timeoutMs = 10000) const;
 
     // The two variables, for a child process.
     EnvVars Vars() const;

@@ -116,16 +116,7 @@ protected:
     }
 
     // The recorder runs after the child has gone: give it a moment.
-    std::vector<std::string> RecordedUrls(size_t expected)
-    {
-        for (int i = 0; i < 200; ++i) {
-            std::vector<std::string> lines = standins.LogLines("UrlRecorder ");
-            if (lines.size() >= expected)
-                return lines;
-            ::Sleep(50);
-        }
-        return standins.LogLines("UrlRecorder ");
-    }
+    std::vector<std::string> RecordedUrls(size_t expected) { return standins.WaitLogLines("UrlRecorder ", expected); }
 
     vntest::PrivateSuite suite{L"damaged"};
     vntest::StandinEnv standins;
