@@ -92,12 +92,14 @@ int CVarnolithExaminHandler::StartExamine(int* result)
     IVarnolithExamEngine* engine = m_holder->ExamEngine();
     if (!engine)
         return 0;
-    // Its events come on the engine's thread, straight to this object.
+    // Its events come on the engine's thread, straight to this object. The
+    // engine needs somewhere to report the end: a caller without a result
+    // gets ours, never a write through its null pointer.
     m_holder->SetDirect(TRUE);
-    if (result)
-        *result = 0;
+    volatile int* done = result ? result : &m_examDone;
+    *done = 0;
     m_examRunning = true;
-    engine->Examine(AsValue(result), 0);
+    engine->Examine(AsValue(const_cast<int*>(done)), 0);
     return 0;
 }
 

@@ -53,6 +53,8 @@ private:
     std::atomic<ScanCompleteCallback> m_callback{nullptr};
     std::atomic<bool> m_scanRunning{false};
     std::atomic<bool> m_examRunning{false};
+    // What the examination engine writes when the caller gave no result.
+    volatile int m_examDone = 0;
 };
 
 // A new scanner as IVarnolithScanner; null when memory runs out.
