@@ -80,7 +80,8 @@ BOOL CSoftEngProxy::SetDefaultProgram(const wchar_t* key, const wchar_t* classId
 {
     if (!m_engine)
         return FALSE;
-    return SUCCEEDED(m_engine->Control(ENG_CTRL_SET_DEFAULT, AsValue(key), AsValue(classId))) ? TRUE : FALSE;
+    // Only S_OK is done: an engine answers a refused candidate with S_FALSE.
+    return m_engine->Control(ENG_CTRL_SET_DEFAULT, AsValue(key), AsValue(classId)) == S_OK ? TRUE : FALSE;
 }
 
 void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)

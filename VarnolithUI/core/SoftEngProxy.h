@@ -49,6 +49,7 @@ public:
     // engine is held and it did not fail.
     BOOL Scan();
     BOOL MarkKeys(const wchar_t* const* keys, int count);
+    // TRUE when the engine made the program its class's default (S_OK).
     BOOL SetDefaultProgram(const wchar_t* key, const wchar_t* classId);
 
     // For the owner's own commands (cleaning, the home-page choice); null
@@ -67,6 +68,8 @@ public:
     int GetFoundCount() { return m_lists.GetFoundCount(); }
     ULONGLONG GetTotalSize() { return m_lists.GetTotalSize(); }
     SoftFoundCounts GetCounts() { return m_lists.GetCounts(); }
+    // Every found entry (categories 0 to 6) and every failing one, in order.
+    std::vector<SoftCatEntry> GetFoundList() { return m_lists.GetFoundList(); }
     std::vector<SoftCatEntry> GetFailingList() { return m_lists.GetFailingList(); }
     CIgnoreSoftStore& IgnoreStore() { return m_lists.IgnoreStore(); }
     CCleanFailStore& CleanFailStore() { return m_lists.CleanFailStore(); }

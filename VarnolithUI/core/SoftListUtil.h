@@ -16,6 +16,9 @@ bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
 
 bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text);
 
+// A class code as the key of a map whose codes compare ignoring case.
+atl::CString ClassCodeKey(const wchar_t* code);
+
 // The value whose key equals the text ignoring case: a linear walk, first match.
 template <class Map>
 bool FindMapValueNoCase(Map& map, const wchar_t* text, typename Map::mapped_type** out)

@@ -3,6 +3,7 @@
 #include "core/IgnoreSoftStore.h"
 #include "core/SoftClassOrder.h"
 #include "core/SoftItemProps.h"
+#include "core/SoftListUtil.h"
 #include "core/UsageGrade.h"
 
 #include <set>
@@ -11,18 +12,21 @@ namespace varnolith {
 
 namespace {
 
+// Class codes compare ignoring case, as everywhere else: the groups are
+// keyed by the upper-cased code.
 struct ClassGroups {
     SoftClassEntryMap groups;           // class code -> copies of its entries
     std::set<atl::CString> keptClasses; // codes with an often used or kept program
-    std::vector<atl::CString> codeOf;   // each found entry's class code
+    std::vector<atl::CString> codeOf;   // each found entry's class code, upper-cased
 };
+
 
 ClassGroups GroupByClass(const std::vector<SoftCatEntry>& found)
 {
     ClassGroups result;
     result.codeOf.reserve(found.size());
     for (const SoftCatEntry& entry : found) {
-        result.codeOf.push_back(GetSoftClassId(entry.item.Get()));
+        result.codeOf.push_back(ClassCodeKey(GetSoftClassId(entry.item.Get()).c_str()));
         const atl::CString& code = result.codeOf.back();
         if (code.IsEmpty())
             continue;

@@ -13,13 +13,6 @@ namespace varnolith {
 
 namespace {
 
-atl::CString ClassKey(const atl::CString& code)
-{
-    atl::CString key(code);
-    key.MakeUpper();
-    return key;
-}
-
 IVarnolithSoftItem* ItemOf(const atl::ComPtr<IVarnolithSoftItem>& item)
 {
     return item.Get();
@@ -71,7 +64,7 @@ void CExamSoftCounter::AddFoundSoft(IVarnolithSoftItem* item)
         return;
     const atl::CString code = GetSoftClassId(item);
     if (!code.IsEmpty())
-        m_candidates[ClassKey(code)].emplace_back(item);
+        m_candidates[ClassCodeKey(code.c_str())].emplace_back(item);
 }
 
 void CExamSoftCounter::Count(IVarnolithSoftItem* item)
@@ -187,7 +180,7 @@ void CExamSoftCounter::GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade)
     // A class of which the user ignored a program keeps nothing more.
     if (HasSoftOfClass(m_ignored, code.c_str()))
         return;
-    auto it = m_groupFacts.find(ClassKey(code));
+    auto it = m_groupFacts.find(ClassCodeKey(code.c_str()));
     if (it == m_groupFacts.end() || it->second.size == 0)
         return;
     const GroupFacts& group = it->second;

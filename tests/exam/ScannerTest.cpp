@@ -1,6 +1,7 @@
 // The scanner as the suite uses it: made by CreateVarnolithScanner of the
 // real library, driven by the engine stand-in, its results read through
 // GetInfo after the completion callback.
+#include "AppDataEnv.h"
 #include "EngineStandin.h"
 #include "MessagePump.h"
 #include "SuiteTest.h"
@@ -22,39 +23,7 @@ using namespace vntest;
 
 namespace {
 
-// "APPDATA" points at a folder of this process before the library first
-// builds its settings paths, so the ignore list is the test's.
-class AppDataEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_folder = std::make_unique<TempFolder>();
-        std::wstring path = m_folder->Path();
-        path.pop_back();
-        m_env = std::make_unique<ScopedEnv>(L"APPDATA", path);
-        s_ini = m_folder->Path() + L"Corvane\\Clean\\Varnolith.ini";
-    }
-    void TearDown() override
-    {
-        m_env.reset();
-        m_folder.reset();
-    }
-    static std::wstring s_ini;
-
-private:
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ScopedEnv> m_env;
-};
-std::wstring AppDataEnvironment::s_ini;
-::testing::Environment* const g_appData = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
-
-void SetIgnoreList(const wchar_t* keys)
-{
-    const std::wstring& ini = AppDataEnvironment::s_ini;
-    ::CreateDirectoryW((ini.substr(0, ini.rfind(L"\\Corvane\\")) + L"\\Corvane").c_str(), nullptr);
-    ::CreateDirectoryW(ini.substr(0, ini.rfind(L'\\')).c_str(), nullptr);
-    ::WritePrivateProfileStringW(L"ignoresoft", L"id", keys, ini.c_str());
-}
+::testing::Environment* const g_appData = AddAppDataEnvironment();
 
 // What the completion callbacks of this process reported.
 struct Completion {
@@ -137,7 +106,7 @@ protected:
         ASSERT_TRUE(m_lib) << "cannot load " << Narrow(LibraryPath());
         m_create = m_lib.Export<PFN_CreateVarnolithScanner>("CreateVarnolithScanner");
         ASSERT_NE(m_create, nullptr);
-        SetIgnoreList(nullptr);
+        WriteIgnoreList(nullptr);
         g_done.calls = 0;
         g_done.rarelyUsed = -1;
         g_done.thread = 0;
@@ -415,7 +384,7 @@ install_days = -2
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineScenario scenario(c.catalog);
-        SetIgnoreList(c.ignore);
+        WriteIgnoreList(c.ignore);
         IVarnolithScanner* scanner = Make();
         ASSERT_NE(scanner, nullptr);
         const Info info = Scan(scanner);
