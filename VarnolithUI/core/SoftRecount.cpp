@@ -60,6 +60,7 @@ SoftFoundCounts RecountFound(std::vector<SoftCatEntry>& found, CIgnoreSoftStore&
     const bool chooseKept = !classes.groups.empty();
     if (chooseKept)
         SortClassGroups(classes.groups);
+    const INT64 suiteInstalled = GetSuiteInstallTime();
 
     for (size_t i = 0; i < found.size(); ++i) {
         SoftCatEntry& entry = found[i];
@@ -79,7 +80,7 @@ SoftFoundCounts RecountFound(std::vector<SoftCatEntry>& found, CIgnoreSoftStore&
             break;
         case SOFTCAT_RARELY_USED:
         case SOFTCAT_SOMETIMES_USED: {
-            if (entry.category == SOFTCAT_RARELY_USED && IsSuiteInstalledRecently(item))
+            if (entry.category == SOFTCAT_RARELY_USED && IsSuiteInstalledRecently(item, suiteInstalled))
                 entry.category = SOFTCAT_SOMETIMES_USED;
             const bool rarely = entry.category == SOFTCAT_RARELY_USED;
             if (rarely) {

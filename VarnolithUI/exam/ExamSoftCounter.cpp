@@ -140,12 +140,13 @@ int CExamSoftCounter::OnScanFinished()
             m_examList.emplace_back(f.item);
         }
     }
+    const INT64 suiteInstalled = GetSuiteInstallTime();
     for (const FoundFacts& f : found) {
         if (f.rogue || f.promotion || f.plugin)
             continue;
         SOFTCAT grade = GetSoftUsageClass(f.item);
         if (grade == SOFTCAT_RARELY_USED || grade == SOFTCAT_SOMETIMES_USED)
-            GradeFoundSoft(f.item, grade);
+            GradeFoundSoft(f.item, grade, suiteInstalled);
         if (grade == SOFTCAT_RARELY_USED) {
             ++m_rarelyUsed;
             Count(f.item);
@@ -154,7 +155,7 @@ int CExamSoftCounter::OnScanFinished()
     return m_rarelyUsed;
 }
 
-void CExamSoftCounter::GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade)
+void CExamSoftCounter::GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade, INT64 suiteInstalled)
 {
     if (IsSoftBundledPromotion(item)) {
         grade = SOFTCAT_BUNDLED;
@@ -175,7 +176,7 @@ void CExamSoftCounter::GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade)
         grade = SOFTCAT_OFTEN_USED;
         return;
     }
-    if (grade == SOFTCAT_RARELY_USED && IsSuiteInstalledRecently(item))
+    if (grade == SOFTCAT_RARELY_USED && IsSuiteInstalledRecently(item, suiteInstalled))
         grade = SOFTCAT_SOMETIMES_USED;
     // A class of which the user ignored a program keeps nothing more.
     if (HasSoftOfClass(m_ignored, code.c_str()))

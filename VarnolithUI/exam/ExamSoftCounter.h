@@ -49,7 +49,7 @@ private:
     };
 
     void Count(IVarnolithSoftItem* item);
-    void GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade);
+    void GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade, INT64 suiteInstalled);
     static void KeepOnePerClass(SOFTCAT& grade);
     void DescribeGroups();
 
