@@ -1,5 +1,6 @@
 #include "core/SoftEngProxy.h"
 
+#include "atl/NoThrow.h"
 #include "core/EngineLibrary.h"
 
 #include <utility>
@@ -7,15 +8,6 @@
 namespace varnolith {
 
 namespace {
-
-template <class Fn>
-void NoThrow(Fn&& fn) noexcept
-{
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 
 INT64 AsValue(const void* p)
 {
@@ -93,7 +85,7 @@ void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)
 
 HRESULT CSoftEngProxy::OnBegin(int op, INT64, INT64)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         if (op == ENG_OP_SCAN) {
             m_lists.BeginScan();
             Notify(WM_SOFTENG_SCAN_BEGIN, 0);
@@ -106,7 +98,7 @@ HRESULT CSoftEngProxy::OnBegin(int op, INT64, INT64)
 
 HRESULT CSoftEngProxy::OnSoftItem(int op, IVarnolithSoftItem* item)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         if (op == ENG_OP_SCAN) {
             if (item && item->GetKind() == SOFTKIND_NORMAL)
                 m_lists.AddFoundSoft(item);
@@ -121,7 +113,7 @@ HRESULT CSoftEngProxy::OnSoftItem(int op, IVarnolithSoftItem* item)
 
 HRESULT CSoftEngProxy::OnEnd(int op, INT64, INT64)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         if (op == ENG_OP_SCAN) {
             m_lists.FinishScan();
             Notify(WM_SOFTENG_SCAN_END, 0);
@@ -134,7 +126,7 @@ HRESULT CSoftEngProxy::OnEnd(int op, INT64, INT64)
 
 HRESULT CSoftEngProxy::OnError(int op, int code, INT64)
 {
-    NoThrow([&] { Notify(WM_SOFTENG_ERROR, static_cast<WPARAM>(op), static_cast<LPARAM>(code)); });
+    atl::NoThrow([&] { Notify(WM_SOFTENG_ERROR, static_cast<WPARAM>(op), static_cast<LPARAM>(code)); });
     return S_OK;
 }
 

@@ -27,20 +27,6 @@ namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
 
-// Program names sort by the thread's code page: Chinese, as on the systems
-// the suite runs on.
-class ChineseThreadLocale {
-public:
-    ChineseThreadLocale() : m_old(::GetThreadLocale())
-    {
-        ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT));
-    }
-    ~ChineseThreadLocale() { ::SetThreadLocale(m_old); }
-
-private:
-    LCID m_old;
-};
-
 struct ProxyMessage {
     UINT msg = 0;
     std::wstring key;  // the item's, for 7029 and 7030
@@ -152,7 +138,7 @@ protected:
         ASSERT_TRUE(UseLibraryModule());
         ::DeleteFileW(VarnolithIniPath().c_str());
     }
-    ChineseThreadLocale m_locale;
+    ScopedThreadLocale m_locale; // the suite's systems are Chinese
 };
 
 const char kThree[] = u8R"(
@@ -556,7 +542,7 @@ VN_CHILD_CASE(ScanWithNewSuite)
 {
     if (!UseLibraryModule())
         return 1;
-    ChineseThreadLocale locale;
+    ScopedThreadLocale locale;
     const std::wstring root = L"Software\\VarnolithTests\\HKLM_" + std::to_wstring(::GetCurrentProcessId());
     atl::UniqueRegKey machine, uninstall;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, machine.put(),

@@ -85,20 +85,6 @@ std::vector<std::wstring> SplitKeys(const std::wstring& keys)
     return out;
 }
 
-// Program names sort by the thread's code page: Chinese, as on the systems
-// the suite runs on.
-class ChineseThreadLocale {
-public:
-    ChineseThreadLocale() : m_old(::GetThreadLocale())
-    {
-        ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT));
-    }
-    ~ChineseThreadLocale() { ::SetThreadLocale(m_old); }
-
-private:
-    LCID m_old;
-};
-
 class Scanner : public ::testing::Test {
 protected:
     void SetUp() override
@@ -146,7 +132,7 @@ protected:
         return ReadInfo(scanner);
     }
 
-    ChineseThreadLocale m_locale;
+    ScopedThreadLocale m_locale; // the suite's systems are Chinese
     LoadedModule m_lib{LibraryPath()};
     PFN_CreateVarnolithScanner m_create = nullptr;
     std::vector<IVarnolithScanner*> m_scanners;
