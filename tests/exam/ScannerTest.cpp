@@ -2,6 +2,7 @@
 // real library, driven by the engine stand-in, its results read through
 // GetInfo after the completion callback.
 #include "AppDataEnv.h"
+#include "ChildProcess.h"
 #include "EngineStandin.h"
 #include "MessagePump.h"
 #include "SuiteTest.h"
@@ -10,6 +11,7 @@
 #include "IVarnolithScanner.h"
 #include "VarnolithEng.h"
 #include "VarnolithExports.h"
+#include "atl/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -513,4 +515,64 @@ TEST_F(Scanner, ReleasedOrStoppedMidScanCallsBackNoMore)
     EXPECT_EQ(scenario.Calls(L"Uninit").size(), 1u);
     PumpFor(400);
     EXPECT_EQ(g_done.calls, 0);
+}
+
+// Child: the suite's uninstall key made just now, in a view of
+// HKEY_LOCAL_MACHINE of this process's own, then one scan through the
+// export; the exit code is the rarely used count the callback reported.
+VN_CHILD_CASE(ScanWithNewSuite)
+{
+    const std::wstring root = L"Software\\VarnolithTests\\HKLM_" + std::to_wstring(::GetCurrentProcessId());
+    atl::UniqueRegKey machine, uninstall;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, machine.put(),
+                          nullptr) != ERROR_SUCCESS ||
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.get()) != ERROR_SUCCESS ||
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane", 0,
+                          nullptr, 0, KEY_ALL_ACCESS, nullptr, uninstall.put(), nullptr) != ERROR_SUCCESS)
+        return 100;
+    ::Sleep(1100); // the key must be at least a second old
+    int code = 101;
+    {
+        LoadedModule lib(LibraryPath());
+        auto create = lib.Export<PFN_CreateVarnolithScanner>("CreateVarnolithScanner");
+        IVarnolithScanner* scanner = create ? create() : nullptr;
+        if (scanner) {
+            scanner->SetCallback(&OnScanComplete);
+            if (scanner->Start(nullptr, FALSE) == 0 && PumpUntil([] { return g_done.calls > 0; }))
+                code = g_done.rarelyUsed;
+            scanner->Release();
+        }
+    }
+    ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    uninstall.reset();
+    machine.reset();
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+    return code;
+}
+
+TEST_F(Scanner, WhileTheSuiteIsNewRarelyUsedProgramsAreNotCounted)
+{
+    EngineScenario scenario(u8R"(
+[soft 1]
+name = A
+class_id = 7
+keepable = 0
+install_days = 100
+[soft 2]
+name = B
+class_id = 8
+keepable = 0
+usage_rule = 5|0
+install_days = 100
+[soft 3]
+name = C
+install_days = 100
+)");
+    ChildProcess child;
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"ScanWithNewSuite"));
+    DWORD code = 0;
+    ASSERT_TRUE(child.Wait(30000, &code));
+    // A lifts to sometimes used; B's rule ("|0") never lifts; C has no class,
+    // so nothing is decided for it beyond its grade.
+    EXPECT_EQ(code, 2u);
 }
