@@ -1,10 +1,11 @@
 // The four exports. They are thin: find or create the object that owns the
 // face and hand back one interface. No exception leaves them.
 #include "VarnolithExports.h"
+#include "exam/VarnolithExaminHandler.h"
 
 extern "C" IVarnolithScanner* VN_API CreateVarnolithScanner()
 {
-    return nullptr;
+    return varnolith::CreateVarnolithExaminHandler();
 }
 
 extern "C" HRESULT VN_API CreateInterface(REFIID iid, void** out)

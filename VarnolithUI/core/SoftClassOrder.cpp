@@ -1,9 +1,9 @@
 #include "core/SoftClassOrder.h"
 
 #include "core/SoftItemProps.h"
+#include "core/SoftListUtil.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace varnolith {
 
@@ -14,44 +14,54 @@ bool BothIn(SOFTCAT a, SOFTCAT b, SOFTCAT low, SOFTCAT high)
     return a >= low && a <= high && b >= low && b <= high;
 }
 
-INT64 KeyNumber(IVarnolithSoftItem* item)
-{
-    const wchar_t* key = item->GetKey();
-    return key ? _wtoi64(key) : 0;
-}
-
 } // namespace
 
-bool CompareClassEntries(const SoftCatEntry& a, const SoftCatEntry& b)
+ClassOrderKey MakeClassOrderKey(SOFTCAT category, IVarnolithSoftItem* item)
 {
-    if (!a.item)
+    ClassOrderKey key;
+    key.category = category;
+    if (!item)
+        return key;
+    key.hasItem = true;
+    const atl::CString order = ReadSoftText(item, SOFTPROP_CLASS_ORDER);
+    key.hasOrder = !order.IsEmpty();
+    key.order = _wtoi(order.c_str());
+    key.lastUseTime = item->GetLastUseTime();
+    key.installTime = item->GetInstallTime();
+    const wchar_t* text = item->GetKey();
+    key.key = text ? _wtoi64(text) : 0;
+    return key;
+}
+
+bool CompareClassOrderKeys(const ClassOrderKey& a, const ClassOrderKey& b)
+{
+    if (!a.hasItem)
         return false;
-    if (!b.item)
+    if (!b.hasItem)
         return true;
     if (BothIn(a.category, b.category, SOFTCAT_RARELY_USED, SOFTCAT_SOMETIMES_USED) ||
         BothIn(a.category, b.category, SOFTCAT_OFTEN_USED, SOFTCAT_KEPT)) {
-        const atl::CString orderA = ReadSoftText(a.item.Get(), SOFTPROP_CLASS_ORDER);
-        const atl::CString orderB = ReadSoftText(b.item.Get(), SOFTPROP_CLASS_ORDER);
-        if (!orderA.IsEmpty() || !orderB.IsEmpty())
-            return _wtoi(orderA.c_str()) < _wtoi(orderB.c_str());
+        if (a.hasOrder || b.hasOrder)
+            return a.order < b.order;
     }
-    const INT64 usedA = a.item->GetLastUseTime();
-    const INT64 usedB = b.item->GetLastUseTime();
-    if (usedA != usedB)
-        return usedA > usedB;
-    const INT64 installedA = a.item->GetInstallTime();
-    const INT64 installedB = b.item->GetInstallTime();
-    if (installedA != installedB)
-        return installedA > installedB;
-    return KeyNumber(a.item.Get()) < KeyNumber(b.item.Get());
+    if (a.lastUseTime != b.lastUseTime)
+        return a.lastUseTime > b.lastUseTime;
+    if (a.installTime != b.installTime)
+        return a.installTime > b.installTime;
+    return a.key < b.key;
+}
+
+bool CompareClassEntries(const SoftCatEntry& a, const SoftCatEntry& b)
+{
+    return CompareClassOrderKeys(MakeClassOrderKey(a.category, a.item.Get()),
+                                 MakeClassOrderKey(b.category, b.item.Get()));
 }
 
 void SortClassGroup(std::vector<SoftCatEntry>& group)
 {
-    for (size_t i = 1; i < group.size(); ++i) {
-        for (size_t j = i; j > 0 && CompareClassEntries(group[j], group[j - 1]); --j)
-            std::swap(group[j], group[j - 1]);
-    }
+    SortByCachedKey(
+        group, [](const SoftCatEntry& entry) { return MakeClassOrderKey(entry.category, entry.item.Get()); },
+        &CompareClassOrderKeys);
 }
 
 void SortClassGroups(SoftClassEntryMap& groups)

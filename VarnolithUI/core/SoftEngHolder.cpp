@@ -1,20 +1,11 @@
 #include "core/SoftEngHolder.h"
 
-#include "core/ModuleExport.h"
-#include "core/SuiteFolder.h"
-#include "core/SuitePaths.h"
-#include "core/TrustedLoad.h"
+#include "core/EngineLibrary.h"
 #include "core/VarnolithEngCallBack.h"
 
 #include <utility>
 
 namespace varnolith {
-
-namespace {
-
-const wchar_t kEngineFile[] = L"VarnolithEng.dll";
-
-} // namespace
 
 CSoftEngHolder::CSoftEngHolder(IVarnolithHandler* handler) : m_handler(handler)
 {
@@ -37,20 +28,18 @@ HWND CSoftEngHolder::MessageWindow() const
     return m_bridge->MessageWindow();
 }
 
+void CSoftEngHolder::DropPendingEvents()
+{
+    m_bridge->ClearPending();
+}
+
 template <class EngineApi>
 BOOL CSoftEngHolder::Load(REFIID iid, atl::ComPtr<EngineApi>& engine, atl::UniqueModule& moduleSlot)
 {
-    // Only ever from the library's own folder: never a search for the name.
-    const atl::CString folder = GetLibraryFolder();
-    if (folder.IsEmpty())
-        return FALSE;
-    const atl::CString path = JoinPath(folder, kEngineFile);
-    atl::UniqueModule module(LoadTrustedLibrary(path.c_str()));
-    auto create = GetExport<PFN_VarnolithEngCreateInterface>(module.get(), "CreateInterface");
-    if (!create)
-        return FALSE;
-    atl::ComPtr<EngineApi> created; // released before its module on failure
-    if (FAILED(create(iid, created.PutVoid())) || !created)
+    atl::UniqueModule module = LoadEngineLibrary();
+    // Released before its module on failure.
+    atl::ComPtr<EngineApi> created = CreateEngineObject<EngineApi>(module.get(), iid);
+    if (!created)
         return FALSE;
     m_bridge->Link(m_handler, this);
     if (FAILED(created->Init(m_bridge.Get())))

@@ -46,6 +46,9 @@ public:
     BOOL IsExamReady() const { return m_examReady; }
     // The hidden message window of the bridge.
     HWND MessageWindow() const;
+    // Drops the events posted to the window and not yet handled: those of
+    // a run the owner stopped and no longer wants.
+    void DropPendingEvents();
 
     // Set when an operation begins, cleared when a scan or clean ends;
     // written from engine threads.

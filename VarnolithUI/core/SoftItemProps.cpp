@@ -93,6 +93,12 @@ bool IsSoftBundledPromotion(IVarnolithSoftItem* item)
     return IsSoftBundled(item) && ReadSoftBool(item, SOFTPROP_PROMOTED);
 }
 
+ULONGLONG GetSoftSize(IVarnolithSoftItem* item)
+{
+    const INT64 size = item ? item->GetSize() : 0;
+    return size > 0 ? static_cast<ULONGLONG>(size) : 0;
+}
+
 bool IsSoftPlugin(IVarnolithSoftItem* item)
 {
     return item && GetSoftClassId(item) == L"22";
@@ -108,6 +114,13 @@ SOFTCAT ClassifySoftItem(IVarnolithSoftItem* item)
         return SOFTCAT_BUNDLED;
     if (IsSoftPlugin(item))
         return SOFTCAT_PLUGIN;
+    return GetSoftUsageClass(item);
+}
+
+SOFTCAT GetSoftUsageClass(IVarnolithSoftItem* item)
+{
+    if (!item)
+        return GradeUsageDays(L"", 0, 0);
     atl::CString rule = GetSoftUsageRule(item);
     rule.Trim();
     return GradeUsageDays(rule.c_str(), item->GetLastUseTime(), item->GetInstallTime());

@@ -26,9 +26,18 @@ atl::CString GetSoftSource(IVarnolithSoftItem* item);
 bool IsSoftExamItem(IVarnolithSoftItem* item);
 bool IsSoftPlugin(IVarnolithSoftItem* item);      // class code exactly "22"
 
+// The program's size in bytes; 0 for a null item or a negative answer, so
+// sums of sizes never wrap.
+ULONGLONG GetSoftSize(IVarnolithSoftItem* item);
+
 // For the properties their users read in place (1, 4, 15): the same presets.
 atl::CString ReadSoftText(IVarnolithSoftItem* item, SOFTPROP id);
 bool ReadSoftBool(IVarnolithSoftItem* item, SOFTPROP id);
+
+// The usage grade of the item's rule and times: SOFTCAT_RARELY_USED,
+// SOFTCAT_SOMETIMES_USED or SOFTCAT_OFTEN_USED (a null item grades as
+// never used).
+SOFTCAT GetSoftUsageClass(IVarnolithSoftItem* item);
 
 // Rogue, bundle-installed promotion, plug-in, else the usage grade.
 SOFTCAT ClassifySoftItem(IVarnolithSoftItem* item);

@@ -30,6 +30,13 @@ bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text)
     return false;
 }
 
+atl::CString ClassCodeKey(const wchar_t* code)
+{
+    atl::CString key(code);
+    key.MakeUpper();
+    return key;
+}
+
 bool HasSoftOfClass(const std::vector<IVarnolithSoftItem*>& items, const wchar_t* classId)
 {
     for (IVarnolithSoftItem* item : items) {

@@ -78,13 +78,17 @@ SOFTCAT GetUsageClass(const wchar_t* rule, INT64 lastUseTime, INT64 installTime)
 
 bool IsSuiteInstalledRecently(IVarnolithSoftItem* item)
 {
+    return IsSuiteInstalledRecently(item, GetSuiteInstallTime());
+}
+
+bool IsSuiteInstalledRecently(IVarnolithSoftItem* item, INT64 installed)
+{
     int limitDays = kDefaultRarelyDays;
     const atl::CString rule = GetSoftUsageRule(item);
     if (const wchar_t* after = AfterRuleBar(rule.c_str()))
         limitDays = _wtoi(after);
     if (limitDays <= 0)
         return false;
-    const INT64 installed = GetSuiteInstallTime();
     if (installed <= 0)
         return false;
     const INT64 age = Now() - installed;

@@ -1,5 +1,6 @@
 #include "core/VarnolithEngCallBack.h"
 
+#include "atl/NoThrow.h"
 #include "core/SoftEngHolder.h"
 #include "core/ThreadMsgWindow.h"
 
@@ -8,15 +9,6 @@
 namespace varnolith {
 
 namespace {
-
-template <class Fn>
-void NoThrow(Fn&& fn) noexcept
-{
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 
 EngEventRecord MakeRecord(UINT message, int op, INT64 value = 0)
 {
@@ -83,7 +75,7 @@ void CVarnolithEngCallBack::Post(EngEventRecord record)
 
 HRESULT CVarnolithEngCallBack::OnBegin(int op, INT64 value1, INT64)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
             return;
@@ -100,7 +92,7 @@ HRESULT CVarnolithEngCallBack::OnBegin(int op, INT64 value1, INT64)
 
 HRESULT CVarnolithEngCallBack::OnSoftItem(int op, IVarnolithSoftItem* item)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder || !target.handler)
             return;
@@ -118,7 +110,7 @@ HRESULT CVarnolithEngCallBack::OnSoftItem(int op, IVarnolithSoftItem* item)
 
 HRESULT CVarnolithEngCallBack::OnEnd(int op, INT64 value1, INT64)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
             return;
@@ -144,7 +136,7 @@ HRESULT CVarnolithEngCallBack::OnEnd(int op, INT64 value1, INT64)
 
 HRESULT CVarnolithEngCallBack::OnStatusText(int op, const wchar_t* text)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
             return;
@@ -156,7 +148,7 @@ HRESULT CVarnolithEngCallBack::OnStatusText(int op, const wchar_t* text)
 
 HRESULT CVarnolithEngCallBack::OnError(int op, int code, INT64)
 {
-    NoThrow([&] {
+    atl::NoThrow([&] {
         Target target = GetTarget();
         if (!target.holder)
             return;

@@ -1,40 +1,22 @@
 // VarnolithHost.exe: lives in the suite folder and loads
 // <suite>\Varnolith\Varnolith.dll as the suite's programs do.
 //
-//   VarnolithHost.exe exports   call the four exports and print the results
+//   VarnolithHost.exe [scan]   count the software worth cleaning through the
+//                              scanner export and print what it found
+//   VarnolithHost.exe exports  call the four exports and print the results
+#include "HostOutput.h"
+#include "ScanDemo.h"
+
+#include "IVarnolithScanner.h"
 #include "VarnolithExports.h"
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cwchar>
 #include <string>
 
+using host::Print;
+
 namespace {
-
-std::wstring ExeFolder()
-{
-    wchar_t buf[MAX_PATH * 2] = {};
-    ::GetModuleFileNameW(nullptr, buf, ARRAYSIZE(buf));
-    std::wstring path(buf);
-    return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-void Print(const wchar_t* fmt, ...)
-{
-    wchar_t buf[2048];
-    va_list args;
-    va_start(args, fmt);
-    _vsnwprintf(buf, ARRAYSIZE(buf) - 1, fmt, args);
-    va_end(args);
-    buf[ARRAYSIZE(buf) - 1] = L'\0';
-    // UTF-8 on the console so Chinese names survive a pipe.
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, buf, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, buf, -1, &out[0], n, nullptr, nullptr);
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 const wchar_t* PointerText(const void* p)
 {
@@ -56,7 +38,10 @@ int RunExports(HMODULE lib)
         return 2;
     }
 
-    Print(L"CreateVarnolithScanner() -> %ls\n", PointerText(scanner()));
+    IVarnolithScanner* made = scanner();
+    Print(L"CreateVarnolithScanner() -> %ls\n", PointerText(made));
+    if (made)
+        made->Release();
     void* out = nullptr;
     HRESULT hr = createInterface(IID_IVarnolithPopWndMgr, &out);
     Print(L"CreateInterface(IID_IVarnolithPopWndMgr) -> 0x%08lX, %ls\n", hr, PointerText(out));
@@ -76,12 +61,20 @@ int RunExports(HMODULE lib)
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring command = argc > 1 ? argv[1] : L"exports";
-    const std::wstring libPath = ExeFolder() + L"Varnolith\\Varnolith.dll";
+    const std::wstring command = argc > 1 ? argv[1] : L"scan";
+    const std::wstring libPath = host::ExeFolder() + L"Varnolith\\Varnolith.dll";
+    if (command != L"scan" && command != L"exports") {
+        Print(L"error: unknown command %ls (scan, exports)\n", command.c_str());
+        return 1;
+    }
+
+    // The suite's programs run on Chinese systems, where program names sort
+    // by their pinyin in the thread's code page.
+    ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT));
 
     // The suite's host processes have their UI framework loaded before the
     // library runs; the library finds it by module handle.
-    const std::wstring frameworkPath = ExeFolder() + L"Pavilo.dll";
+    const std::wstring frameworkPath = host::ExeFolder() + L"Pavilo.dll";
     if (!::LoadLibraryW(frameworkPath.c_str()))
         Print(L"warning: cannot load %ls (error %lu)\n", frameworkPath.c_str(), ::GetLastError());
 
@@ -92,11 +85,7 @@ int wmain(int argc, wchar_t** argv)
     }
     Print(L"loaded %ls\n", libPath.c_str());
 
-    int rc = 1;
-    if (command == L"exports")
-        rc = RunExports(lib);
-    else
-        Print(L"error: unknown command %ls\n", command.c_str());
+    const int rc = command == L"scan" ? host::RunScanDemo(lib) : RunExports(lib);
     ::FreeLibrary(lib);
     return rc;
 }

@@ -14,21 +14,9 @@ using atl::CString;
 
 namespace {
 
-class ThreadLocale {
-public:
-    explicit ThreadLocale(LANGID lang) : m_old(::GetThreadLocale())
-    {
-        ::SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
-    }
-    ~ThreadLocale() { ::SetThreadLocale(m_old); }
-
-private:
-    LCID m_old;
-};
-
 class PinyinKey : public ::testing::Test {
 protected:
-    ThreadLocale m_chinese{0x804};
+    vntest::ScopedThreadLocale m_chinese{vntest::kChineseLocale};
 };
 
 } // namespace
@@ -107,7 +95,7 @@ TEST_F(PinyinKey, KeysOfNames)
 
 TEST(PinyinKeyThread, FollowsTheCallingThreadsCodePage)
 {
-    ThreadLocale english(0x409);
+    vntest::ScopedThreadLocale english(0x409);
     // Code page 1252 has no Chinese: each character becomes the default "?".
     EXPECT_EQ(ToPinyinKey(L"清理"), CString(L"??"));
 }

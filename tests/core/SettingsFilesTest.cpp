@@ -3,6 +3,7 @@
 // files (the values of the format, damaged lines, long values, Chinese
 // names), expiry of failure records, history entries, and stores that meet
 // files they did not write.
+#include "AppDataEnv.h"
 #include "ChildProcess.h"
 #include "EngineClient.h"
 #include "PrivateSuite.h"
@@ -35,31 +36,7 @@ namespace {
 
 // Every test of this process works in a folder of its own: "APPDATA" points
 // there before the paths are first built.
-class AppDataEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_folder = std::make_unique<TempFolder>();
-        std::wstring path = m_folder->Path();
-        path.pop_back(); // as Windows gives it, without the last backslash
-        m_env = std::make_unique<ScopedEnv>(L"APPDATA", path);
-    }
-    void TearDown() override
-    {
-        m_env.reset();
-        m_folder.reset();
-    }
-    static std::wstring Folder() { return s_self->m_folder->Path() + L"Corvane\\Clean\\"; }
-
-    AppDataEnvironment() { s_self = this; }
-
-private:
-    static AppDataEnvironment* s_self;
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ScopedEnv> m_env;
-};
-AppDataEnvironment* AppDataEnvironment::s_self = nullptr;
-::testing::Environment* const g_appData = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+::testing::Environment* const g_appData = AddAppDataEnvironment();
 
 std::wstring IniPath()
 {
@@ -177,7 +154,7 @@ VN_CHILD_CASE(AppDataFallback)
 
 TEST(IniPaths, LieInTheCleanFolderOfAppDataWhichIsMade)
 {
-    const std::wstring folder = AppDataEnvironment::Folder();
+    const std::wstring folder = AppDataCleanFolder();
     EXPECT_EQ(folder + L"Varnolith.ini", IniPath());
     EXPECT_EQ(folder + L"CleanLog.ini", HistoryPath());
     EXPECT_EQ(folder + L"CleanLogExam.ini", std::wstring(varnolith::GetCleanLogExamIniPath()));
@@ -433,7 +410,7 @@ TEST(SettingsFiles, AHistoryEntryKeepsTheProgramsIcon)
 {
     EngineScenario scenario(kItems);
     ScannedItems items;
-    const std::wstring folder = AppDataEnvironment::Folder() + L"Varnolith\\";
+    const std::wstring folder = AppDataCleanFolder() + L"Varnolith\\";
     RemoveTree(folder);
     EXPECT_TRUE(varnolith::WriteCleanHistoryEntry(items[L"105037"]));
     EXPECT_TRUE(varnolith::WriteCleanHistoryEntry(items[L"22"]));
@@ -464,7 +441,7 @@ TEST(SettingsFiles, ANewFileKeepsChineseNames)
 
 TEST(SettingsFiles, StoresSurviveAMissingFolderAndWriteItAgain)
 {
-    const std::wstring folder = AppDataEnvironment::Folder();
+    const std::wstring folder = AppDataCleanFolder();
     ASSERT_TRUE(RemoveTree(folder));
     varnolith::CCleanFailList list;
     list.Load();
@@ -520,7 +497,7 @@ TEST(CleanHistory, AKeyNamesAnIconFileOnlyWhenPlain)
         {L"..", false},    {L"a..b", false},     {L"..\\x", false},  {L"a\\b", false}, {L"a/b", false},
         {L"C:x", false},   {L"\\\\host\\s", false},
     };
-    const std::wstring folder = AppDataEnvironment::Folder() + L"Varnolith\\";
+    const std::wstring folder = AppDataCleanFolder() + L"Varnolith\\";
     RemoveTree(folder);
     EXPECT_EQ(L"", std::wstring(varnolith::GetHistoryIconPath(L"105037"))) << "no icon folder yet";
     ASSERT_TRUE(MakeFolders(folder));

@@ -114,13 +114,27 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
     std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!m_outputFile.empty()) {
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+        output = ::CreateFileW(m_outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            m_error = ::GetLastError();
+            return false;
+        }
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = si.hStdError = output;
+    }
     PROCESS_INFORMATION pi = {};
     DWORD flags = CREATE_UNICODE_ENVIRONMENT | (suspended ? CREATE_SUSPENDED : 0);
-    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, &block[0],
-                          folder.c_str(), &si, &pi)) {
-        m_error = ::GetLastError();
+    const BOOL started = ::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, output != INVALID_HANDLE_VALUE,
+                                          flags, &block[0], folder.c_str(), &si, &pi);
+    m_error = started ? 0 : ::GetLastError();
+    if (output != INVALID_HANDLE_VALUE)
+        ::CloseHandle(output);
+    if (!started)
         return false;
-    }
     m_thread = pi.hThread;
     m_process = pi.hProcess;
     m_pid = pi.dwProcessId;

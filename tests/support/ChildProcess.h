@@ -48,6 +48,9 @@ public:
     bool StartCase(const std::wstring& exe, const wchar_t* name, const std::vector<std::wstring>& args = {},
                    const EnvVars& env = {}, bool suspended = false);
     bool Resume();
+    // The child's standard output and error go to this file (made anew) from
+    // the next Start on.
+    void SetOutputFile(const std::wstring& path) { m_outputFile = path; }
 
     DWORD Pid() const { return m_pid; }
     HANDLE Handle() const { return m_process; }
@@ -61,6 +64,7 @@ private:
     HANDLE m_thread = nullptr;
     DWORD m_pid = 0;
     DWORD m_error = 0;
+    std::wstring m_outputFile;
 };
 
 } // namespace vntest

@@ -34,6 +34,24 @@ private:
     std::wstring m_path;
 };
 
+// The calling thread's locale for one scope. Program names sort by the
+// thread's code page; the suite's systems are Chinese (kChineseLocale, code
+// page 936).
+inline constexpr LANGID kChineseLocale = 0x804;
+class ScopedThreadLocale {
+public:
+    explicit ScopedThreadLocale(LANGID lang = kChineseLocale) : m_old(::GetThreadLocale())
+    {
+        ::SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
+    }
+    ~ScopedThreadLocale() { ::SetThreadLocale(m_old); }
+    ScopedThreadLocale(const ScopedThreadLocale&) = delete;
+    ScopedThreadLocale& operator=(const ScopedThreadLocale&) = delete;
+
+private:
+    LCID m_old;
+};
+
 bool WriteUtf8File(const std::wstring& path, const std::string& utf8);
 std::wstring Widen(const std::string& utf8);
 

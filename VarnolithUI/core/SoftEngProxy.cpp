@@ -1,0 +1,133 @@
+#include "core/SoftEngProxy.h"
+
+#include "atl/NoThrow.h"
+#include "core/EngineLibrary.h"
+
+#include <utility>
+
+namespace varnolith {
+
+namespace {
+
+INT64 AsValue(const void* p)
+{
+    return static_cast<INT64>(reinterpret_cast<intptr_t>(p));
+}
+
+} // namespace
+
+CSoftEngProxy::~CSoftEngProxy()
+{
+    UnloadEngine();
+}
+
+BOOL CSoftEngProxy::LoadEngine(HWND notify)
+{
+    if (m_loaded)
+        return TRUE;
+    atl::UniqueModule module = LoadEngineLibrary();
+    atl::ComPtr<IVarnolithEngine> engine = CreateEngineObject<IVarnolithEngine>(module.get(), IID_IVarnolithEngine);
+    if (engine && SUCCEEDED(engine->Init(this))) {
+        m_engine = std::move(engine);
+        m_module = std::move(module);
+        m_loaded = TRUE;
+    }
+    m_notify.store(notify);
+    return m_loaded;
+}
+
+void CSoftEngProxy::UnloadEngine()
+{
+    m_notify.store(nullptr);
+    if (!m_loaded)
+        return;
+    // Every event is over before the items go, and every item before the
+    // code they run.
+    m_engine->Stop();
+    m_engine->Uninit();
+    m_lists.Clear();
+    m_engine.Reset();
+    m_module.reset();
+    m_loaded = FALSE;
+}
+
+BOOL CSoftEngProxy::Execute(int command, INT64 p1, INT64 p2)
+{
+    if (!m_engine)
+        return FALSE;
+    return SUCCEEDED(m_engine->Execute(command, p1, p2, ENG_MODE_SYNC)) ? TRUE : FALSE;
+}
+
+BOOL CSoftEngProxy::Scan()
+{
+    return Execute(ENG_CMD_SCAN, 0, 0);
+}
+
+BOOL CSoftEngProxy::MarkKeys(const wchar_t* const* keys, int count)
+{
+    return Execute(ENG_CMD_MARK, AsValue(keys), static_cast<INT64>(count));
+}
+
+BOOL CSoftEngProxy::SetDefaultProgram(const wchar_t* key, const wchar_t* classId)
+{
+    if (!m_engine)
+        return FALSE;
+    // Only S_OK is done: an engine answers a refused candidate with S_FALSE.
+    return m_engine->Control(ENG_CTRL_SET_DEFAULT, AsValue(key), AsValue(classId)) == S_OK ? TRUE : FALSE;
+}
+
+void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = m_notify.load();
+    if (window && ::IsWindow(window))
+        ::SendMessageW(window, message, wParam, lParam);
+}
+
+HRESULT CSoftEngProxy::OnBegin(int op, INT64, INT64)
+{
+    atl::NoThrow([&] {
+        if (op == ENG_OP_SCAN) {
+            m_lists.BeginScan();
+            Notify(WM_SOFTENG_SCAN_BEGIN, 0);
+        } else if (op == ENG_OP_CLEAN) {
+            Notify(WM_SOFTENG_CLEAN_BEGIN, 0);
+        }
+    });
+    return S_OK;
+}
+
+HRESULT CSoftEngProxy::OnSoftItem(int op, IVarnolithSoftItem* item)
+{
+    atl::NoThrow([&] {
+        if (op == ENG_OP_SCAN) {
+            if (item && item->GetKind() == SOFTKIND_NORMAL)
+                m_lists.AddFoundSoft(item);
+            Notify(WM_SOFTENG_ITEM_FOUND, reinterpret_cast<WPARAM>(item));
+        } else if (op == ENG_OP_ITEM_DONE) {
+            m_lists.OnCleanDone(item);
+            Notify(WM_SOFTENG_ITEM_STATE, reinterpret_cast<WPARAM>(item));
+        }
+    });
+    return S_OK;
+}
+
+HRESULT CSoftEngProxy::OnEnd(int op, INT64, INT64)
+{
+    atl::NoThrow([&] {
+        if (op == ENG_OP_SCAN) {
+            m_lists.FinishScan();
+            Notify(WM_SOFTENG_SCAN_END, 0);
+        } else if (op == ENG_OP_CLEAN) {
+            Notify(WM_SOFTENG_CLEAN_END, 0);
+        }
+    });
+    return S_OK;
+}
+
+HRESULT CSoftEngProxy::OnError(int op, int code, INT64)
+{
+    atl::NoThrow([&] { Notify(WM_SOFTENG_ERROR, static_cast<WPARAM>(op), static_cast<LPARAM>(code)); });
+    return S_OK;
+}
+
+} // namespace varnolith
