@@ -1,6 +1,8 @@
 // The four exports. They are thin: find or create the object that owns the
 // face and hand back one interface. No exception leaves them.
 #include "VarnolithExports.h"
+#include "exam/ExaminPluginFactory.h"
+#include "exam/VarnolithAttackImpl.h"
 #include "exam/VarnolithExaminHandler.h"
 
 extern "C" IVarnolithScanner* VN_API CreateVarnolithScanner()
@@ -15,13 +17,13 @@ extern "C" HRESULT VN_API CreateInterface(REFIID iid, void** out)
     if (IsEqualIID(iid, IID_IVarnolithPopWndMgr))
         return E_NOTIMPL;
     if (IsEqualIID(iid, IID_IVarnolithAttack))
-        return E_NOTIMPL;
+        return varnolith::CreateVarnolithAttack(iid, out);
     return E_NOTIMPL;
 }
 
 extern "C" ITarnisExaminPluginFactory* VN_API CreatePluginFactory()
 {
-    return nullptr;
+    return varnolith::CreateExaminPluginFactory();
 }
 
 extern "C" ISiteUIPage* VN_API CreateSiteUIPage(PaviloUI::Isite_engine* engine, IUnknown* hostElement,

@@ -1,6 +1,5 @@
 #include "core/SoftEngProxy.h"
 
-#include "atl/NoThrow.h"
 #include "core/EngineLibrary.h"
 
 #include <utility>
@@ -81,53 +80,6 @@ void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)
     const HWND window = m_notify.load();
     if (window && ::IsWindow(window))
         ::SendMessageW(window, message, wParam, lParam);
-}
-
-HRESULT CSoftEngProxy::OnBegin(int op, INT64, INT64)
-{
-    atl::NoThrow([&] {
-        if (op == ENG_OP_SCAN) {
-            m_lists.BeginScan();
-            Notify(WM_SOFTENG_SCAN_BEGIN, 0);
-        } else if (op == ENG_OP_CLEAN) {
-            Notify(WM_SOFTENG_CLEAN_BEGIN, 0);
-        }
-    });
-    return S_OK;
-}
-
-HRESULT CSoftEngProxy::OnSoftItem(int op, IVarnolithSoftItem* item)
-{
-    atl::NoThrow([&] {
-        if (op == ENG_OP_SCAN) {
-            if (item && item->GetKind() == SOFTKIND_NORMAL)
-                m_lists.AddFoundSoft(item);
-            Notify(WM_SOFTENG_ITEM_FOUND, reinterpret_cast<WPARAM>(item));
-        } else if (op == ENG_OP_ITEM_DONE) {
-            m_lists.OnCleanDone(item);
-            Notify(WM_SOFTENG_ITEM_STATE, reinterpret_cast<WPARAM>(item));
-        }
-    });
-    return S_OK;
-}
-
-HRESULT CSoftEngProxy::OnEnd(int op, INT64, INT64)
-{
-    atl::NoThrow([&] {
-        if (op == ENG_OP_SCAN) {
-            m_lists.FinishScan();
-            Notify(WM_SOFTENG_SCAN_END, 0);
-        } else if (op == ENG_OP_CLEAN) {
-            Notify(WM_SOFTENG_CLEAN_END, 0);
-        }
-    });
-    return S_OK;
-}
-
-HRESULT CSoftEngProxy::OnError(int op, int code, INT64)
-{
-    atl::NoThrow([&] { Notify(WM_SOFTENG_ERROR, static_cast<WPARAM>(op), static_cast<LPARAM>(code)); });
-    return S_OK;
 }
 
 } // namespace varnolith

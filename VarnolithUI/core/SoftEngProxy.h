@@ -6,32 +6,19 @@
 // SendMessage once its lists are up to date, so the engine's thread waits
 // for the window's.
 #include "VarnolithEng.h"
-#include "atl/ComObject.h"
 #include "atl/ComPtr.h"
 #include "atl/UniqueHandle.h"
-#include "core/SoftFoundLists.h"
+#include "core/SoftListCallback.h"
 
 #include <atomic>
 #include <vector>
 
 namespace varnolith {
 
-// Messages sent to the notify window. wParam: 0, the item (7029, 7030, valid
-// for the call), or the operation (7028, lParam: the error code).
-enum : UINT {
-    WM_SOFTENG_SCAN_BEGIN  = 7024,
-    WM_SOFTENG_CLEAN_BEGIN = 7025,
-    WM_SOFTENG_SCAN_END    = 7026, // the counts and the name order are made
-    WM_SOFTENG_CLEAN_END   = 7027,
-    WM_SOFTENG_ERROR       = 7028,
-    WM_SOFTENG_ITEM_FOUND  = 7029,
-    WM_SOFTENG_ITEM_STATE  = 7030, // a failure is already recorded
-};
-
 // Made with `new` into an owning ComPtr; the engine holds a reference of its
 // own between Init and Uninit. The owner calls UnloadEngine before it lets
 // go of its reference.
-class CSoftEngProxy : public atl::ComObject<IVarnolithEngCallback> {
+class CSoftEngProxy : public CSoftListCallback {
 public:
     CSoftEngProxy() = default;
 
@@ -74,27 +61,17 @@ public:
     CIgnoreSoftStore& IgnoreStore() { return m_lists.IgnoreStore(); }
     CCleanFailStore& CleanFailStore() { return m_lists.CleanFailStore(); }
 
-    // Engine events, on the engine's threads (the caller's for a synchronous
-    // command). Nothing thrown leaves them.
-    HRESULT STDMETHODCALLTYPE OnBegin(int op, INT64 value1, INT64 value2) override;
-    HRESULT STDMETHODCALLTYPE OnSoftItem(int op, IVarnolithSoftItem* item) override;
-    HRESULT STDMETHODCALLTYPE OnEnd(int op, INT64 value1, INT64 value2) override;
-    HRESULT STDMETHODCALLTYPE OnStatusText(int, const wchar_t*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnError(int op, int code, INT64 value) override;
-    HRESULT STDMETHODCALLTYPE OnNotify(UINT, UINT, UINT) override { return 0; }
-
 protected:
     ~CSoftEngProxy() override;
 
 private:
-    void Notify(UINT message, WPARAM wParam, LPARAM lParam = 0);
+    void Notify(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL Execute(int command, INT64 p1, INT64 p2);
 
     BOOL m_loaded = FALSE;
     atl::UniqueModule m_module;
     std::atomic<HWND> m_notify{nullptr};
     atl::ComPtr<IVarnolithEngine> m_engine;
-    CSoftFoundLists m_lists;
 };
 
 } // namespace varnolith

@@ -9,7 +9,7 @@
 #include "UnitChild.h"
 #include "WindowFinder.h"
 
-#include "page/TrustedShell.h"
+#include "core/TrustedShell.h"
 
 #include <gtest/gtest.h>
 

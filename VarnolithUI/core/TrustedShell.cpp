@@ -1,4 +1,4 @@
-#include "page/TrustedShell.h"
+#include "core/TrustedShell.h"
 
 #include "core/TrustedLoad.h"
 

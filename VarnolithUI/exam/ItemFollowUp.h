@@ -1,0 +1,14 @@
+#pragma once
+// The steps the engine asks for after a program was cleaned (the health
+// check and the software-list service run them).
+#include "core/SoftCatEntry.h"
+
+#include <vector>
+
+namespace varnolith {
+
+// Per entry, in order: each non-zero follow-up value run, then the end step
+// once; entries with no follow-up get no call. On the caller's thread.
+void RunItemFollowUp(const std::vector<SoftCatEntry>& entries);
+
+} // namespace varnolith
