@@ -3,7 +3,10 @@
 //
 //   VarnolithHost.exe [scan]   count the software worth cleaning through the
 //                              scanner export and print what it found
+//   VarnolithHost.exe exam     run the health check with the library's plug-in:
+//                              examine, print the findings, fix them
 //   VarnolithHost.exe exports  call the four exports and print the results
+#include "ExamDemo.h"
 #include "HostOutput.h"
 #include "ScanDemo.h"
 
@@ -63,8 +66,8 @@ int wmain(int argc, wchar_t** argv)
 {
     const std::wstring command = argc > 1 ? argv[1] : L"scan";
     const std::wstring libPath = host::ExeFolder() + L"Varnolith\\Varnolith.dll";
-    if (command != L"scan" && command != L"exports") {
-        Print(L"error: unknown command %ls (scan, exports)\n", command.c_str());
+    if (command != L"scan" && command != L"exam" && command != L"exports") {
+        Print(L"error: unknown command %ls (scan, exam, exports)\n", command.c_str());
         return 1;
     }
 
@@ -85,7 +88,13 @@ int wmain(int argc, wchar_t** argv)
     }
     Print(L"loaded %ls\n", libPath.c_str());
 
-    const int rc = command == L"scan" ? host::RunScanDemo(lib) : RunExports(lib);
+    int rc = 0;
+    if (command == L"scan")
+        rc = host::RunScanDemo(lib);
+    else if (command == L"exam")
+        rc = host::RunExamDemo(lib);
+    else
+        rc = RunExports(lib);
     ::FreeLibrary(lib);
     return rc;
 }
