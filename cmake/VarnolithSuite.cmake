@@ -21,6 +21,19 @@ function(varnolith_place target)
     PREFIX "")
 endfunction()
 
+# varnolith_place_file(<target> <source file> <path below the suite folder>)
+# copies a data file of the source tree into the suite folder, as part of
+# varnolith_suite.
+function(varnolith_place_file target source relative)
+  set(out ${VARNOLITH_SUITE_DIR}/${relative})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${out}
+    DEPENDS ${source}
+    COMMENT "Placing ${relative}")
+  add_custom_target(${target} ALL DEPENDS ${out})
+  add_dependencies(varnolith_suite ${target})
+endfunction()
+
 # A Linux path as Wine's Z: drive shows it.
 function(varnolith_wine_path out path)
   string(REPLACE "/" "\\" p "${path}")

@@ -48,6 +48,14 @@ void Log(const wchar_t* fmt, ...)
     ::CloseHandle(file);
 }
 
+void LogModuleEvent(const wchar_t* name, DWORD reason)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        Log(L"%ls loaded", name);
+    else if (reason == DLL_PROCESS_DETACH)
+        Log(L"%ls freed", name);
+}
+
 std::wstring Setting(const wchar_t* section, const wchar_t* key, const wchar_t* def)
 {
     std::wstring path = Env(L"VARNOLITH_STANDIN_CONFIG");

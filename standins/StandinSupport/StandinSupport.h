@@ -15,6 +15,10 @@ namespace standin {
 // One UTF-8 line "<text>\n", appended in one write so processes may share a log.
 void Log(const wchar_t* fmt, ...);
 
+// For a stand-in DllMain: "<name> loaded" on process attach, "<name> freed"
+// on detach, so a test sees every load and free of the module.
+void LogModuleEvent(const wchar_t* name, DWORD reason);
+
 // A setting of the config file; def when the file or the key is missing.
 std::wstring Setting(const wchar_t* section, const wchar_t* key, const wchar_t* def = L"");
 bool HasSetting(const wchar_t* section, const wchar_t* key);

@@ -16,9 +16,6 @@ extern "C" __declspec(dllexport) int VN_API IsBetaVersion()
 // Every module is loaded and freed around one call: log both.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
-        standin::Log(L"Tarnisver loaded");
-    else if (reason == DLL_PROCESS_DETACH)
-        standin::Log(L"Tarnisver freed");
+    standin::LogModuleEvent(L"Tarnisver", reason);
     return TRUE;
 }

@@ -1,14 +1,13 @@
 #include "Catalog.h"
 
 #include "EngineModule.h"
+#include "StandinText.h"
 #include "VarnolithEng.h"
-#include "atl/UniqueHandle.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
-#include <cwctype>
 
 namespace eng {
 
@@ -59,37 +58,20 @@ bool IsKnownPropId(int id)
     return false;
 }
 
-std::wstring Trim(const std::wstring& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::iswspace(s[a]))
-        ++a;
-    while (b > a && std::iswspace(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
-
 std::vector<std::wstring> SplitList(const std::wstring& s)
 {
     std::vector<std::wstring> out;
     size_t start = 0;
     for (;;) {
         size_t comma = s.find(L',', start);
-        std::wstring part = Trim(s.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+        const size_t count = comma == std::wstring::npos ? std::wstring::npos : comma - start;
+        std::wstring part = standin::Trim(s.substr(start, count));
         if (!part.empty())
             out.push_back(part);
         if (comma == std::wstring::npos)
             return out;
         start = comma + 1;
     }
-}
-
-// A text in double quotes keeps its blanks: `usage_rule = " 3|10 "`.
-std::wstring Unquote(const std::wstring& s)
-{
-    if (s.size() >= 2 && s.front() == L'"' && s.back() == L'"')
-        return s.substr(1, s.size() - 2);
-    return s;
 }
 
 bool ParseInt64(const std::wstring& s, INT64& out)
@@ -167,48 +149,13 @@ INT64 DaysAgo(double days, INT64 now)
     return now - static_cast<INT64>(days * 86400.0);
 }
 
-bool ReadUtf8File(const std::wstring& path, std::wstring& text, std::wstring& error)
-{
-    atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        error = L"cannot open " + path + L" (error " + std::to_wstring(::GetLastError()) + L")";
-        return false;
-    }
-    LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > 64 * 1024 * 1024) {
-        error = L"cannot size " + path;
-        return false;
-    }
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (!bytes.empty() && (!::ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) ||
-                           got != bytes.size())) {
-        error = L"cannot read " + path;
-        return false;
-    }
-    size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    text.clear();
-    if (bytes.size() == skip)
-        return true;
-    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data() + skip,
-                                  static_cast<int>(bytes.size() - skip), nullptr, 0);
-    if (n <= 0) {
-        error = path + L" is not UTF-8";
-        return false;
-    }
-    text.resize(static_cast<size_t>(n));
-    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data() + skip, static_cast<int>(bytes.size() - skip), &text[0], n);
-    return true;
-}
-
 class Parser {
 public:
     Parser(Catalog& out, INT64 now) : m_out(out), m_now(now) {}
 
     bool Line(const std::wstring& raw, std::wstring& error)
     {
-        std::wstring line = Trim(raw);
+        std::wstring line = standin::Trim(raw);
         if (line.empty() || line[0] == L'#' || line[0] == L';')
             return true;
         if (line[0] == L'[')
@@ -218,8 +165,8 @@ public:
             error = L"expected name = value";
             return false;
         }
-        const std::wstring name = Trim(line.substr(0, eq));
-        const std::wstring value = Trim(line.substr(eq + 1));
+        const std::wstring name = standin::Trim(line.substr(0, eq));
+        const std::wstring value = standin::Trim(line.substr(eq + 1));
         if (m_inEngine)
             return EngineKey(name, value, error);
         if (m_soft)
@@ -235,7 +182,7 @@ private:
             error = L"unclosed section header";
             return false;
         }
-        const std::wstring inner = Trim(line.substr(1, line.size() - 2));
+        const std::wstring inner = standin::Trim(line.substr(1, line.size() - 2));
         m_inEngine = false;
         m_soft = nullptr;
         if (inner == L"engine") {
@@ -243,7 +190,7 @@ private:
             return true;
         }
         if (inner.compare(0, 5, L"soft ") == 0) {
-            const std::wstring key = Trim(inner.substr(5));
+            const std::wstring key = standin::Trim(inner.substr(5));
             if (key.empty() || key.find_first_of(L" \t|") != std::wstring::npos) {
                 error = L"a program key must be one word without '|'";
                 return false;
@@ -324,12 +271,12 @@ private:
             PropValue v;
             v.isText = prop->isText;
             if (prop->isText)
-                v.text = Unquote(value);
+                v.text = standin::Unquote(value);
             else
                 ok = ParseBool(value, v.flag);
             r.props[prop->id] = v;
         } else if (name == L"name") {
-            r.name = Unquote(value);
+            r.name = standin::Unquote(value);
         } else if (name == L"icon") {
             r.iconPath = value;
         } else if (name == L"location") {
@@ -416,20 +363,18 @@ bool LoadCatalog(const std::wstring& path, Catalog& out, std::wstring& error)
     if (path.empty())
         return true;
     std::wstring text;
-    if (!ReadUtf8File(path, text, error))
+    DWORD readError = standin::ReadUtf8File(path, text);
+    if (readError != ERROR_SUCCESS) {
+        error = L"cannot read " + path + L" (error " + std::to_wstring(readError) + L")";
         return false;
+    }
     Parser parser(out, _time64(nullptr));
-    size_t start = 0;
-    for (int lineNo = 1; start <= text.size(); ++lineNo) {
-        size_t end = text.find(L'\n', start);
-        std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (!parser.Line(line, error)) {
-            error = path + L":" + std::to_wstring(lineNo) + L": " + error;
+    const std::vector<std::wstring> lines = standin::SplitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!parser.Line(lines[i], error)) {
+            error = path + L":" + std::to_wstring(i + 1) + L": " + error;
             return false;
         }
-        if (end == std::wstring::npos)
-            break;
-        start = end + 1;
     }
     return true;
 }
