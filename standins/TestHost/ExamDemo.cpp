@@ -6,6 +6,7 @@
 #include "TarnisExamin.h"
 #include "VarnolithExports.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,10 @@ std::wstring ReadMark(const std::wstring& id)
     return data;
 }
 
-void PrintRecord(const wchar_t* indent, const ExaminItemInfo& r)
+// The name on the line already begun, then the description and the action.
+void PrintRecord(const ExaminItemInfo& r)
 {
-    Print(L"%ls%ls\n%ls  description: %ls\n%ls  action:      %ls\n", indent, r.Name, indent, r.DescSafe, indent,
-          r.ActionSafe);
+    Print(L"%ls\n      description: %ls\n      action:      %ls\n", r.Name, r.DescSafe, r.ActionSafe);
 }
 
 std::vector<ExaminItemInfo> SubItems(ITarnisExaminPlugin* plugin, const ExaminItemInfo& item)
@@ -142,13 +143,13 @@ int RunPlugin(ITarnisExaminPlugin* plugin, const std::wstring& config, const Sta
     ExaminItemInfo item = {};
     if (int rc = Examine(plugin, item))
         return rc;
-    Print(L"check item %d:\n", item.id);
-    PrintRecord(L"  ", item);
+    Print(L"check item [%d] ", item.id);
+    PrintRecord(item);
     const std::vector<ExaminItemInfo> findings = SubItems(plugin, item);
     Print(L"findings: %u\n", static_cast<unsigned>(findings.size()));
     for (const ExaminItemInfo& f : findings) {
         Print(L"  [%d] ", f.id);
-        PrintRecord(L"", f);
+        PrintRecord(f);
     }
     if (findings.empty())
         return 0;
@@ -177,7 +178,7 @@ int RunPlugin(ITarnisExaminPlugin* plugin, const std::wstring& config, const Sta
     // the ignored one stays out, so a fix request opens the suite instead.
     if (int rc = Examine(plugin, item))
         return rc;
-    Print(L"examined again: %d findings left\n", plugin->GetSubItemCount(&item));
+    Print(L"examined again: %d findings left (%ls)\n", plugin->GetSubItemCount(&item), item.DescSafe);
     ExaminItemInfo none = {};
     plugin->Fix(TRUE, &none, 0, kActionFix);
     const std::vector<std::wstring> started = WaitForLines(log, "Corvane started", 1);

@@ -138,9 +138,13 @@ std::vector<std::string> Reports(const StandinEnv& standins, const char* status)
     return from;
 }
 
-std::string CleanLogExam()
+// The ignores of CleanLogExam.ini, as the profile functions read them.
+std::wstring ExamIgnores()
 {
-    return ReadFileText(AppDataCleanFolder() + L"CleanLogExam.ini");
+    wchar_t value[1024] = {};
+    ::GetPrivateProfileStringW(L"ignoresoft", L"id", L"<none>", value, 1024,
+                               (AppDataCleanFolder() + L"CleanLogExam.ini").c_str());
+    return value;
 }
 
 class HealthCheckPlugin : public ::testing::Test {
@@ -159,13 +163,19 @@ protected:
     }
     void TearDown() override
     {
-        for (ITarnisExaminPlugin* plugin : m_plugins)
-            plugin->Release();
+        ReleasePlugins();
         if (m_factory)
             m_factory->Release();
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMarkKey);
     }
 
+    // One plug-in of a process holds the private engine copy at a time.
+    void ReleasePlugins()
+    {
+        for (ITarnisExaminPlugin* plugin : m_plugins)
+            plugin->Release();
+        m_plugins.clear();
+    }
     ITarnisExaminPlugin* Make()
     {
         ITarnisExaminPlugin* plugin = nullptr;
@@ -178,8 +188,9 @@ protected:
     ITarnisExaminPlugin* MakeReady()
     {
         ITarnisExaminPlugin* plugin = Make();
-        if (plugin)
+        if (plugin) {
             EXPECT_EQ(plugin->Init(m_config.c_str()), S_OK);
+        }
         return plugin;
     }
     static std::vector<ExaminItemInfo> SubItems(ITarnisExaminPlugin* plugin, const ExaminItemInfo& item)
@@ -317,9 +328,10 @@ TEST_F(HealthCheckPlugin, TheRecordsCarryEveryFieldAtItsOffset)
         EXPECT_EQ(At(sub, 2740), 0u);
     }
     auto named = [&](int id) {
-        for (const ExaminItemInfo& sub : subs)
+        for (const ExaminItemInfo& sub : subs) {
             if (sub.id == id)
                 return TextAt(sub, 532);
+        }
         return std::wstring(L"<none>");
     };
     EXPECT_EQ(named(501), L"流氓软件甲");
@@ -392,8 +404,8 @@ TEST_F(HealthCheckPlugin, IgnoreOneAndQueueTheRestInEitherOrder)
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].object, L"item:501");
         EXPECT_EQ(scenario.Calls(L"EndFollowUp").size(), 1u);
-        const std::string log = CleanLogExam();
-        EXPECT_NE(log.find("502;"), std::string::npos) << log;
+        EXPECT_EQ(ExamIgnores(), L"502;");
+        ReleasePlugins();
     }
 }
 
@@ -424,8 +436,7 @@ TEST_F(HealthCheckPlugin, ANewHostWindowForgetsTheIgnores)
     m_hostWindow.Recreate();
     ASSERT_EQ(plugin->Examine(0, 0, &out), S_OK);
     EXPECT_EQ(SubItems(plugin, out).size(), 3u);
-    const std::string log = CleanLogExam();
-    EXPECT_EQ(log.find(std::to_string(ignore.id)), std::string::npos) << log;
+    EXPECT_EQ(ExamIgnores(), L"");
 }
 
 TEST_F(HealthCheckPlugin, WithNothingLeftTheSuiteIsStartedAtItsCleanup)
@@ -478,6 +489,7 @@ TEST_F(HealthCheckPlugin, WithoutFindingsTheDescriptionNamesWhatWasFound)
         ExaminItemInfo ask = {};
         ask.id = 101;
         EXPECT_EQ(plugin->GetSubItemCount(&ask), 0);
+        ReleasePlugins();
     }
 }
 

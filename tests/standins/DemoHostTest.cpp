@@ -20,7 +20,7 @@ struct HostRun {
     std::string output;
 };
 
-HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {})
+HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {}, const wchar_t* command = L"scan")
 {
     TempFolder folder;
     const std::wstring outputFile = folder.Path() + L"host.txt";
@@ -29,7 +29,7 @@ HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {})
     ChildProcess child;
     child.SetOutputFile(outputFile);
     HostRun run;
-    EXPECT_TRUE(child.Start(suiteDir + L"VarnolithHost.exe", L"scan", env)) << child.StartError();
+    EXPECT_TRUE(child.Start(suiteDir + L"VarnolithHost.exe", command, env)) << child.StartError();
     EXPECT_TRUE(child.Wait(90000, &run.exitCode)) << "the host must never hang";
     // The console's text mode writes CR LF.
     for (char c : ReadFileText(outputFile)) {
@@ -72,6 +72,24 @@ TEST(DemoHost, ScansTheSampleCatalogueThroughTheScanner)
     EXPECT_TRUE(Has(run.output, "  total                36 programs, 1.4 GB (1483525315 bytes")) << run.output;
     EXPECT_TRUE(Has(run.output, u8"  rogue                 弹窗精灵 (100101)\n")) << run.output;
     EXPECT_TRUE(Has(run.output, u8"  rarely used           极光浏览器 (105037)\n")) << run.output;
+}
+
+TEST(DemoHost, RunsTheHealthCheckAndFixesItsFindings)
+{
+    const HostRun run = RunHost(SuiteDir(), {}, L"exam");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_TRUE(Has(run.output, u8"check item [101] 软件体检\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "findings: 6\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, u8"  [100101] 弹窗精灵\n      description: 弹窗精灵\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "ignored: ")) << run.output;
+    // Five fixed: five marks and one report that names them.
+    size_t marks = 0;
+    for (size_t at = 0; (at = run.output.find(" = 1\n", at)) != std::string::npos; ++at)
+        ++marks;
+    EXPECT_EQ(marks, 5u) << run.output;
+    EXPECT_TRUE(Has(run.output, "&status=30&")) << run.output;
+    EXPECT_TRUE(Has(run.output, "examined again: 0 findings left")) << run.output;
+    EXPECT_TRUE(Has(run.output, "nothing left to fix: Corvane started /funname=varnolith\n")) << run.output;
 }
 
 TEST_F(BrokenSuite, AMissingEngineIsNamed)
