@@ -1,5 +1,7 @@
 #include "Xml.h"
 
+#include "StandinText.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -15,16 +17,6 @@ std::wstring Widen(const std::string& s)
     std::wstring out(static_cast<size_t>(n), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &out[0], n);
     return out;
-}
-
-std::wstring Trim(const std::wstring& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b]))
-        ++b;
-    while (e > b && std::iswspace(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
 }
 
 class Parser {
@@ -228,7 +220,7 @@ private:
                     return nullptr;
                 }
                 ++m_pos;
-                node->text = Trim(text);
+                node->text = standin::Trim(text);
                 return node;
             }
             if (StartsWith(L"<!--")) {
