@@ -2,6 +2,7 @@
 
 #include "HostMainWindow.h"
 #include "HostOutput.h"
+#include "Watchdog.h"
 
 #include "TarnisExamin.h"
 #include "VarnolithExports.h"
@@ -16,6 +17,7 @@ namespace {
 
 const wchar_t kMarkKey[] = L"SOFTWARE\\Corvane\\wareboss\\fd";
 const int kActionFix = 1; // any action but ignore queues a finding for cleaning
+const DWORD kExamTimeoutMs = 120000;
 
 std::wstring TempLogPath()
 {
@@ -208,7 +210,11 @@ int RunExamDemo(HMODULE library)
     }
     StandinLog log;
     HostMainWindow hostWindow; // this run of the suite
-    const int rc = RunPlugin(plugin, config, log);
+    int rc = 0;
+    {
+        Watchdog watchdog(L"the health check", kExamTimeoutMs);
+        rc = RunPlugin(plugin, config, log);
+    }
     plugin->Release();
     factory->Release();
     return rc;

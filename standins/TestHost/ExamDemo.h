@@ -8,7 +8,7 @@
 namespace host {
 
 // 0 on success; 2 when the library hands out no plug-in, 3 when a suite
-// file is missing or the examination fails.
+// file is missing or damaged or the examination fails, 4 when it hangs.
 int RunExamDemo(HMODULE library);
 
 } // namespace host

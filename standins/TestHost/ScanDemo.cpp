@@ -2,6 +2,7 @@
 
 #include "HostOutput.h"
 #include "ProgramList.h"
+#include "Watchdog.h"
 
 #include "IVarnolithScanner.h"
 #include "VarnolithExports.h"
@@ -27,59 +28,6 @@ void VN_API OnScanComplete(int rarelyUsed)
 {
     g_rarelyUsed = rarelyUsed;
     g_scanDone = true;
-}
-
-// The longest text of a dialog's static controls: a message box's message.
-BOOL CALLBACK CollectStaticText(HWND child, LPARAM param)
-{
-    wchar_t cls[32] = {};
-    ::GetClassNameW(child, cls, ARRAYSIZE(cls));
-    if (::lstrcmpiW(cls, L"Static") == 0) {
-        wchar_t text[2048] = {};
-        ::GetWindowTextW(child, text, ARRAYSIZE(text));
-        auto* longest = reinterpret_cast<std::wstring*>(param);
-        if (::lstrlenW(text) > static_cast<int>(longest->size()))
-            *longest = text;
-    }
-    return TRUE;
-}
-
-// A dialog of this process (the library's damaged-file message), or null.
-BOOL CALLBACK FindOwnDialog(HWND window, LPARAM param)
-{
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(window, &pid);
-    wchar_t cls[32] = {};
-    ::GetClassNameW(window, cls, ARRAYSIZE(cls));
-    if (pid != ::GetCurrentProcessId() || ::lstrcmpW(cls, L"#32770") != 0)
-        return TRUE;
-    *reinterpret_cast<HWND*>(param) = window;
-    return FALSE;
-}
-
-// A scan that never ends must not hang the demo: neither an engine that
-// hangs nor a message of the library (a damaged suite file) that nobody is
-// there to answer on a headless run.
-DWORD WINAPI Watchdog(void* doneEvent)
-{
-    const DWORD start = ::GetTickCount();
-    while (::WaitForSingleObject(doneEvent, 250) == WAIT_TIMEOUT) {
-        HWND dialog = nullptr;
-        ::EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog) {
-            wchar_t caption[256] = {};
-            ::GetWindowTextW(dialog, caption, ARRAYSIZE(caption));
-            std::wstring message;
-            ::EnumChildWindows(dialog, &CollectStaticText, reinterpret_cast<LPARAM>(&message));
-            Print(L"error: the library stopped with a message (%ls):\n%ls\n", caption, message.c_str());
-            ::ExitProcess(3);
-        }
-        if (::GetTickCount() - start >= kScanTimeoutMs) {
-            Print(L"error: the scan did not finish within %lu seconds\n", kScanTimeoutMs / 1000);
-            ::ExitProcess(4);
-        }
-    }
-    return 0;
 }
 
 bool PumpUntilScanDone()
@@ -201,21 +149,16 @@ int RunScanDemo(HMODULE library)
     }
     scanner->SetCallback(&OnScanComplete);
     Print(L"scanning with %ls and its sample catalogue ...\n", engine.c_str());
-    HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE watchdog = ::CreateThread(nullptr, 0, &Watchdog, done, 0, nullptr);
     int rc = 0;
-    if (scanner->Start(nullptr, FALSE) != 0) {
-        Print(L"error: the scanner could not load the engine %ls\n", engine.c_str());
-        rc = 3;
-    } else if (!PumpUntilScanDone()) {
-        rc = 4;
+    {
+        Watchdog watchdog(L"the scan", kScanTimeoutMs);
+        if (scanner->Start(nullptr, FALSE) != 0) {
+            Print(L"error: the scanner could not load the engine %ls\n", engine.c_str());
+            rc = 3;
+        } else if (!PumpUntilScanDone()) {
+            rc = 4;
+        }
     }
-    ::SetEvent(done);
-    if (watchdog) {
-        ::WaitForSingleObject(watchdog, INFINITE);
-        ::CloseHandle(watchdog);
-    }
-    ::CloseHandle(done);
     if (rc != 0) {
         scanner->Release();
         return rc;

@@ -112,6 +112,18 @@ TEST_F(BrokenSuite, ADamagedEngineEndsWithTheLibrarysMessage)
         << run.output;
 }
 
+TEST_F(BrokenSuite, ADamagedConfigurationLibraryEndsTheHealthCheckWithTheLibrarysMessage)
+{
+    ASSERT_TRUE(suite.AddFromSuite(L"Varnolith\\VarnolithEng.dll"));
+    ASSERT_TRUE(suite.AddFromSuite(L"TarnisConf.dll"));
+    ASSERT_TRUE(suite.AddFromSuite(L"Config\\VarnolithExam.conf"));
+    standins.Set(L"TarnisBase.Levels", L"TarnisConf.dll", L"3");
+    const HostRun run = RunHost(suite.Dir(), standins.Vars(), L"exam");
+    EXPECT_EQ(run.exitCode, 3u);
+    EXPECT_TRUE(Has(run.output, "error: the library stopped with a message (Corvane)")) << run.output;
+    EXPECT_TRUE(Has(run.output, u8"被破坏的文件：" + Narrow(suite.Path(L"TarnisConf.dll")))) << run.output;
+}
+
 TEST_F(BrokenSuite, AMissingLibraryIsNamed)
 {
     ASSERT_TRUE(::DeleteFileW(suite.Path(L"Varnolith\\Varnolith.dll").c_str()));
