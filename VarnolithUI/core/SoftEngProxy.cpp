@@ -1,19 +1,11 @@
 #include "core/SoftEngProxy.h"
 
 #include "core/EngineLibrary.h"
+#include "core/EngineValue.h"
 
 #include <utility>
 
 namespace varnolith {
-
-namespace {
-
-INT64 AsValue(const void* p)
-{
-    return static_cast<INT64>(reinterpret_cast<intptr_t>(p));
-}
-
-} // namespace
 
 CSoftEngProxy::~CSoftEngProxy()
 {
@@ -64,7 +56,7 @@ BOOL CSoftEngProxy::Scan()
 
 BOOL CSoftEngProxy::MarkKeys(const wchar_t* const* keys, int count)
 {
-    return Execute(ENG_CMD_MARK, AsValue(keys), static_cast<INT64>(count));
+    return Execute(ENG_CMD_MARK, AsEngineValue(keys), static_cast<INT64>(count));
 }
 
 BOOL CSoftEngProxy::SetDefaultProgram(const wchar_t* key, const wchar_t* classId)
@@ -72,7 +64,7 @@ BOOL CSoftEngProxy::SetDefaultProgram(const wchar_t* key, const wchar_t* classId
     if (!m_engine)
         return FALSE;
     // Only S_OK is done: an engine answers a refused candidate with S_FALSE.
-    return m_engine->Control(ENG_CTRL_SET_DEFAULT, AsValue(key), AsValue(classId)) == S_OK ? TRUE : FALSE;
+    return m_engine->Control(ENG_CTRL_SET_DEFAULT, AsEngineValue(key), AsEngineValue(classId)) == S_OK ? TRUE : FALSE;
 }
 
 void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)

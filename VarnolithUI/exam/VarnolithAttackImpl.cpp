@@ -1,6 +1,7 @@
 #include "exam/VarnolithAttackImpl.h"
 
 #include "atl/NoThrow.h"
+#include "core/EngineValue.h"
 #include "core/FileTrust.h"
 #include "core/SuitePaths.h"
 #include "core/UsageStats.h"
@@ -27,11 +28,6 @@ std::vector<atl::CString> CopyKeys(const wchar_t* const* keys, int count)
     for (int i = 0; keys && i < count; ++i)
         texts.emplace_back(keys[i] ? keys[i] : L"");
     return texts;
-}
-
-INT64 AsValue(const void* p)
-{
-    return static_cast<INT64>(reinterpret_cast<intptr_t>(p));
 }
 
 } // namespace
@@ -108,7 +104,7 @@ HRESULT CVarnolithAttackImpl::CleanKeys(const wchar_t** keys, int count)
                 engine->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_SYNC);
             m_scanned = TRUE;
         }
-        ok = engine && SUCCEEDED(engine->Execute(ENG_CMD_CLEAN, AsValue(keys), static_cast<INT64>(count),
+        ok = engine && SUCCEEDED(engine->Execute(ENG_CMD_CLEAN, AsEngineValue(keys), static_cast<INT64>(count),
                                                  ENG_MODE_SYNC));
         const std::vector<atl::CString> cleaned = CopyKeys(keys, count);
         if (!cleaned.empty()) {

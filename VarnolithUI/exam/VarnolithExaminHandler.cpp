@@ -2,6 +2,7 @@
 
 #include "atl/BStr.h"
 #include "atl/CString.h"
+#include "core/EngineValue.h"
 #include "core/SoftEngHolder.h"
 
 #include <new>
@@ -13,11 +14,6 @@ namespace {
 // GetInfo kind 4 answers this in the value's data word.
 const int kInfoKind4 = 4;
 const LONG kInfoKind4Value = 2;
-
-INT64 AsValue(const void* p)
-{
-    return static_cast<INT64>(reinterpret_cast<intptr_t>(p));
-}
 
 HRESULT PutText(VARIANT* value, const atl::CString& text)
 {
@@ -99,7 +95,7 @@ int CVarnolithExaminHandler::StartExamine(int* result)
     volatile int* done = result ? result : &m_examDone;
     *done = 0;
     m_examRunning = true;
-    engine->Examine(AsValue(const_cast<int*>(done)), 0);
+    engine->Examine(AsEngineValue(const_cast<int*>(done)), 0);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "exam/VarnolithExaminPlugin.h"
 
 #include "atl/NoThrow.h"
+#include "core/EngineValue.h"
 #include "core/SuitePaths.h"
 #include "core/TarnisConfBinding.h"
 #include "core/UsageStats.h"
@@ -38,11 +39,6 @@ int KeyId(IVarnolithSoftItem* item)
 atl::CString IdText(int id)
 {
     return atl::FormatString(L"%d", id);
-}
-
-INT64 AsValue(const void* p)
-{
-    return static_cast<INT64>(reinterpret_cast<intptr_t>(p));
 }
 
 } // namespace
@@ -216,7 +212,7 @@ HRESULT CVarnolithExaminPlugin::Examine(int index, int, ExaminItemInfo* out)
             return E_FAIL;
         // The examination is synchronous: the flag is set when it returns.
         int done = 0;
-        engine->Examine(AsValue(&done), 0);
+        engine->Examine(AsEngineValue(&done), 0);
         if (done == 0)
             return E_FAIL;
         std::vector<SoftCatEntry> found;
@@ -312,7 +308,7 @@ void CVarnolithExaminPlugin::CleanQueuedItems()
     for (const atl::CString& id : queued)
         keys.push_back(id.c_str());
     if (IVarnolithPluginEngine* engine = m_proxy->Engine())
-        engine->CleanList(AsValue(keys.data()), static_cast<INT64>(keys.size()));
+        engine->CleanList(AsEngineValue(keys.data()), static_cast<INT64>(keys.size()));
     std::vector<SoftCatEntry> cleaned;
     m_proxy->CollectEntriesByKeys(queued, cleaned);
     RunItemFollowUp(cleaned);

@@ -7,6 +7,7 @@
 #include "EngineStandin.h"
 #include "HostMainWindow.h"
 #include "StandinEnv.h"
+#include "StatsReports.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
@@ -125,15 +126,13 @@ std::map<std::wstring, std::wstring> ReadMarks()
     return marks;
 }
 
+// The keys of the reports with that status.
 std::vector<std::string> Reports(const StandinEnv& standins, const char* status)
 {
     std::vector<std::string> from;
-    const std::string tag = std::string("&status=") + status + "&";
-    for (const std::string& line : standins.LogLines("Tallyrex ProcessStats")) {
-        if (line.find(tag) == std::string::npos)
-            continue;
-        const size_t at = line.find("&from=");
-        from.push_back(at == std::string::npos ? "<none>" : line.substr(at + 6));
+    for (const StatsReport& report : ReadStatsReports(standins)) {
+        if (report.status == status)
+            from.push_back(report.from);
     }
     return from;
 }

@@ -4,6 +4,7 @@
 #include "AppDataEnv.h"
 #include "EngineStandin.h"
 #include "StandinEnv.h"
+#include "StatsReports.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
@@ -36,35 +37,6 @@ promoted = 1
 name = Gamma
 followups = 4
 )";
-
-// The status and the part after "&from=" of each report the statistics
-// stand-in got, and the source.
-struct Report {
-    std::string status;
-    std::string src;
-    std::string from;
-};
-
-std::string Between(const std::string& line, const std::string& start, const std::string& end)
-{
-    const size_t a = line.find(start);
-    if (a == std::string::npos)
-        return "<none>";
-    const size_t from = a + start.size();
-    const size_t b = end.empty() ? std::string::npos : line.find(end, from);
-    return line.substr(from, b == std::string::npos ? std::string::npos : b - from);
-}
-
-std::vector<Report> Reports(const StandinEnv& standins)
-{
-    std::vector<Report> reports;
-    for (const std::string& line : standins.LogLines("Tallyrex ProcessStats")) {
-        const bool hasFrom = line.find("&from=") != std::string::npos;
-        reports.push_back({Between(line, "&status=", "&"), Between(line, "&src=", "&"),
-                           hasFrom ? Between(line, "&from=", "") : "<none>"});
-    }
-    return reports;
-}
 
 class SoftwareListService : public ::testing::Test {
 protected:
@@ -164,7 +136,7 @@ TEST_F(SoftwareListService, MarksTheCallersKeysAfterOneScan)
     EXPECT_EQ(executes[1].Arg(L"keys"), L"301|(null)|999");
     EXPECT_EQ(executes[1].Arg(L"mode"), L"2");
     EXPECT_EQ(executes[2].Arg(L"keys"), L"301");
-    const std::vector<Report> reports = Reports(m_standins);
+    const std::vector<StatsReport> reports = ReadStatsReports(m_standins);
     ASSERT_EQ(reports.size(), 2u) << "refused requests send nothing";
     EXPECT_EQ(reports[0].status, "31");
     EXPECT_EQ(reports[0].src, "%E4%BC%99%E4%BC%B4");
@@ -194,7 +166,7 @@ TEST_F(SoftwareListService, CleansTheKeysAndRunsTheFollowUpsOfWhatWasFound)
     ASSERT_EQ(ends.size(), 1u) << "302 has no follow-up, 404 was not found, 303 was not cleaned";
     EXPECT_EQ(ends[0].object, L"item:301");
     EXPECT_EQ(ends[0].Arg(L"value"), L"0");
-    const std::vector<Report> reports = Reports(m_standins);
+    const std::vector<StatsReport> reports = ReadStatsReports(m_standins);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].status, "32");
     EXPECT_EQ(reports[0].src, "") << "no source given";
@@ -215,7 +187,7 @@ TEST_F(SoftwareListService, AnEmptyCleanStillAsksTheEngineAndAFailedOneIsReporte
     ASSERT_EQ(executes.size(), 4u);
     EXPECT_EQ(executes[1].Arg(L"count"), L"0");
     EXPECT_EQ(executes[2].Arg(L"count"), L"-3");
-    const std::vector<Report> reports = Reports(m_standins);
+    const std::vector<StatsReport> reports = ReadStatsReports(m_standins);
     ASSERT_EQ(reports.size(), 3u) << "sent whatever the engine answered";
     EXPECT_EQ(reports[0].status, "32");
     EXPECT_EQ(reports[0].from, "");
