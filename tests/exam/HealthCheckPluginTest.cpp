@@ -4,8 +4,10 @@
 // copy, fixes that end in the engine's clean, the registry marks and the
 // statistics, and the suite program started when nothing is left.
 #include "AppDataEnv.h"
+#include "ChildProcess.h"
 #include "EngineStandin.h"
 #include "HostMainWindow.h"
+#include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "StatsReports.h"
 #include "SuiteTest.h"
@@ -56,6 +58,13 @@ exam_item = 1
 name = Rogue only
 rogue = 1
 )";
+
+// <suite>\ of a library at <suite>\Varnolith\Varnolith.dll.
+std::wstring SuiteOfLibrary(const std::wstring& library)
+{
+    std::wstring folder = library.substr(0, library.find_last_of(L'\\'));
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
 
 std::string Repeat(const std::string& piece, int times)
 {
@@ -522,3 +531,59 @@ TEST_F(HealthCheckPlugin, AConfigurationTheReaderRefusesFailsInit)
     EXPECT_EQ(plugin->Init(m_config.c_str()), E_FAIL);
     EXPECT_EQ(plugin->GetItemCount(), 0);
 }
+
+// Child: in a private suite whose TarnisConf.dll lacks CreateObject, Init
+// fails; with the real library copied over it, the next Init binds it.
+// Exit code: 0 when both answered so; 10 + step otherwise.
+VN_CHILD_CASE(ConfRetry)
+{
+    if (args.size() != 3)
+        return 9;
+    const std::wstring& library = args[0];
+    const std::wstring& config = args[1];
+    const std::wstring& realConf = args[2];
+    HMODULE lib = ::LoadLibraryW(library.c_str());
+    auto create = lib ? reinterpret_cast<PFN_CreatePluginFactory>(
+                            reinterpret_cast<void*>(::GetProcAddress(lib, "CreatePluginFactory")))
+                      : nullptr;
+    ITarnisExaminPluginFactory* factory = create ? create() : nullptr;
+    ITarnisExaminPlugin* plugin = nullptr;
+    if (!factory || factory->CreatePlugin(0, &plugin) != S_OK || !plugin)
+        return 11;
+    if (plugin->Init(config.c_str()) != E_FAIL)
+        return 12;
+    const std::wstring conf = SuiteOfLibrary(library) + L"TarnisConf.dll";
+    if (!::CopyFileW(realConf.c_str(), conf.c_str(), FALSE))
+        return 13; // the library kept the unusable one loaded
+    if (plugin->Init(config.c_str()) != S_OK)
+        return 14;
+    plugin->Release();
+    factory->Release();
+    return 0;
+}
+
+TEST(HealthCheckConfiguration, ALibraryWithoutCreateObjectIsLetGoAndTriedAgain)
+{
+    StandinEnv standins;
+    PrivateSuite suite(L"examconf");
+    const std::wstring library = suite.AddLibrary();
+    ASSERT_FALSE(library.empty());
+    ASSERT_TRUE(suite.AddFromSuite(L"TarnisBase.dll"));
+    ASSERT_TRUE(suite.AddVariant(L"TarnisConf.noexport", L"TarnisConf.dll"));
+    TempFolder folder;
+    const std::wstring config = folder.Path() + L"exam.conf";
+    ASSERT_TRUE(WriteUtf8File(config, Config(kTexts)));
+    ChildProcess child;
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"ConfRetry", {library, config, SuiteDir() + L"TarnisConf.dll"},
+                                standins.Vars()));
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(child.Wait(30000, &code));
+    EXPECT_EQ(code, 0u);
+    const std::vector<std::string> lines = standins.LogLines("TarnisConf");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "TarnisConf loaded");
+    EXPECT_EQ(lines[1], "TarnisConf freed") << "the unusable one is let go at once";
+    EXPECT_EQ(lines[2], "TarnisConf loaded");
+    EXPECT_EQ(lines[3].rfind("TarnisConf CreateObject", 0), 0u) << lines[3];
+}
+
