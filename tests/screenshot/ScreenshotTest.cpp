@@ -45,6 +45,15 @@ struct Capture {
     int width = 0, height = 0;
     std::vector<DWORD> pixels; // 0x00RRGGBB
     DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    // Pixels of that colour in [left, right) x [top, bottom).
+    int CountIn(const RECT& box, DWORD colour) const
+    {
+        int n = 0;
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x)
+                n += At(x, y) == colour;
+        return n;
+    }
 };
 
 // What is on the screen where the window's client area is.
@@ -163,7 +172,10 @@ TEST(Screenshot, AWindowBuiltByTheFrameworkShowsWhatItHolds)
     EXPECT_GE(colours.size(), 8u) << "a blank or single-colour capture";
     EXPECT_LT(commonest, static_cast<int>(cap.pixels.size() * 9 / 10)) << "nearly everything one colour";
     EXPECT_EQ(cap.At(5, 30), 0xE8F2FCu) << "the title panel's background";
-    EXPECT_EQ(cap.At(50, 110), 0x5A8CC8u) << "the trash-can image";
+    // The image carries its name as a label, whose glyphs depend on the
+    // fonts the machine has: most of it, not one pixel, is the image's colour.
+    const RECT image{12, 72, 88, 148};
+    EXPECT_GT(cap.CountIn(image, 0x5A8CC8u), 76 * 76 / 2) << "the trash-can image";
     EXPECT_EQ(cap.At(200, 268), 0x4CB050u) << "the progress bar's done part";
     // The first row's icon, drawn through the outer object, is not the row's white.
     int iconPixels = 0;
