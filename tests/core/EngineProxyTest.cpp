@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "EngineClient.h"
 #include "MessagePump.h"
+#include "NewSuiteInstall.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
 
@@ -543,16 +544,9 @@ VN_CHILD_CASE(ScanWithNewSuite)
     if (!UseLibraryModule())
         return 1;
     ScopedThreadLocale locale;
-    const std::wstring root = L"Software\\VarnolithTests\\HKLM_" + std::to_wstring(::GetCurrentProcessId());
-    atl::UniqueRegKey machine, uninstall;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, machine.put(),
-                          nullptr) != ERROR_SUCCESS ||
-        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.get()) != ERROR_SUCCESS)
+    NewSuiteInstall newSuite;
+    if (!newSuite.Ok())
         return 2;
-    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane", 0,
-                          nullptr, 0, KEY_ALL_ACCESS, nullptr, uninstall.put(), nullptr) != ERROR_SUCCESS)
-        return 3;
-    ::Sleep(1100); // the key must be at least a second old
     int code = 4;
     {
         Proxy proxy;
@@ -561,10 +555,6 @@ VN_CHILD_CASE(ScanWithNewSuite)
             code = counts.rarelyUsed * 100 + counts.sometimesUsed * 10 + counts.oftenOrKept;
         }
     }
-    ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-    uninstall.reset();
-    machine.reset();
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
     return code;
 }
 

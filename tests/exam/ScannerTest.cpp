@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "EngineStandin.h"
 #include "MessagePump.h"
+#include "NewSuiteInstall.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
@@ -522,15 +523,9 @@ TEST_F(Scanner, ReleasedOrStoppedMidScanCallsBackNoMore)
 // export; the exit code is the rarely used count the callback reported.
 VN_CHILD_CASE(ScanWithNewSuite)
 {
-    const std::wstring root = L"Software\\VarnolithTests\\HKLM_" + std::to_wstring(::GetCurrentProcessId());
-    atl::UniqueRegKey machine, uninstall;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, machine.put(),
-                          nullptr) != ERROR_SUCCESS ||
-        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.get()) != ERROR_SUCCESS ||
-        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane", 0,
-                          nullptr, 0, KEY_ALL_ACCESS, nullptr, uninstall.put(), nullptr) != ERROR_SUCCESS)
+    NewSuiteInstall newSuite;
+    if (!newSuite.Ok())
         return 100;
-    ::Sleep(1100); // the key must be at least a second old
     int code = 101;
     {
         LoadedModule lib(LibraryPath());
@@ -543,10 +538,6 @@ VN_CHILD_CASE(ScanWithNewSuite)
             scanner->Release();
         }
     }
-    ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-    uninstall.reset();
-    machine.reset();
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
     return code;
 }
 
