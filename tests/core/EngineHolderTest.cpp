@@ -565,7 +565,7 @@ TEST_F(EngineHolder, AMissingEngineFailsAndARefusedOneEndsTheProcess)
                                     {LibraryArg(library), PreloadArg(suite.Path(L"TarnisBase.dll"))},
                                     standins.Vars()));
         if (c.message) {
-            HWND box = WaitForProcessWindow(child.Pid(), varnolith::kSuiteName, 30000);
+            HWND box = WaitForProcessDialog(child.Pid(), varnolith::kSuiteName, 30000);
             ASSERT_NE(nullptr, box);
             EXPECT_NE(std::wstring::npos, MessageBoxText(box).find(suite.Path(L"Varnolith\\VarnolithEng.dll")));
             PressDialogButton(box, IDNO);
