@@ -1,9 +1,10 @@
 // The user's folders and the small path texts built from them.
 #include "SuiteTest.h"
 #include "TestEnv.h"
+#include "core/util/PathText.h"
 
-#include "core/SuiteFolder.h"
-#include "core/UserFolders.h"
+#include "core/util/SuiteFolder.h"
+#include "core/util/UserFolders.h"
 
 #include <gtest/gtest.h>
 

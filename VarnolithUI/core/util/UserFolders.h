@@ -1,0 +1,26 @@
+#pragma once
+// The user's standard folders and small path texts shared by the stores,
+// the shell helpers and the feedback package.
+#include "atl/CString.h"
+#include "core/util/PathText.h"
+
+#include <windows.h>
+
+namespace varnolith {
+
+// CSIDL_APPDATA / CSIDL_COMMON_APPDATA, created when missing, with a
+// trailing backslash. On failure the system's HRESULT and folder untouched.
+HRESULT GetAppDataFolder(atl::CString& folder);
+HRESULT GetCommonAppDataFolder(atl::CString& folder);
+
+// Creates the folder with every missing parent; TRUE when SHCreateDirectory
+// gives 0 (so an existing folder gives FALSE).
+BOOL CreateFolder(const wchar_t* path);
+
+// The text after the last backslash, or the whole text without one.
+atl::CString GetFileNamePart(const wchar_t* path);
+
+// The path between double quotes.
+atl::CString QuotePath(const wchar_t* path);
+
+} // namespace varnolith
