@@ -10,6 +10,7 @@
 
 #include "ISiteUIPage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
