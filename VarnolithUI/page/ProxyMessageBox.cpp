@@ -1,8 +1,8 @@
 #include "page/ProxyMessageBox.h"
 
 #include "VarnolithSettings.h"
-#include "core/PaviloProxyBinding.h"
-#include "core/UtilShellHelper.h"
+#include "core/suite/PaviloProxyBinding.h"
+#include "core/suite/UtilShellHelper.h"
 
 namespace varnolith {
 

@@ -9,8 +9,8 @@
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
 #include "atl/DispEventSimpleImpl.h"
-#include "core/CleanFailList.h"
-#include "core/VarnolithHandler.h"
+#include "core/engine/VarnolithHandler.h"
+#include "core/store/CleanFailList.h"
 #include "page/AtlAdviser.h"
 #include "page/SiteUIPageBase.h"
 

@@ -8,7 +8,7 @@
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
-#include "core/BitmapSave.h"
+#include "core/util/BitmapSave.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteLookup.h"
 #include "page/SiteTemplate.h"
