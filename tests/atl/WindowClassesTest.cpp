@@ -87,6 +87,17 @@ public:
     IDispatch* lastSender = nullptr;
 };
 
+// Zeroed 32-bit unsigned arguments, the shape most events carry.
+template <size_t N>
+void InitUi4Args(VARIANTARG (&args)[N])
+{
+    for (VARIANTARG& a : args) {
+        ::VariantInit(&a);
+        a.vt = VT_UI4;
+        a.ulVal = 0;
+    }
+}
+
 // (message, wParam): an event that declares fewer than the handler's four.
 const atl::FuncInfo kTwoArgumentInfo = {CC_STDCALL, VT_I4, 2, {VT_UI4, VT_UI4}};
 // More than any handler takes.
@@ -188,10 +199,7 @@ TEST(DispEventSimpleImpl, RoutesDispatchIdOneWithConvertedArguments)
         SCOPED_TRACE(c.name);
         sink.calls.clear();
         VARIANTARG bad[4];
-        for (VARIANTARG& a : bad) {
-            ::VariantInit(&a);
-            a.vt = VT_UI4;
-        }
+        InitUi4Args(bad);
         bad[3].vt = c.firstType;
         if (c.firstType == VT_BSTR)
             bad[3].bstrVal = ::SysAllocString(L"not a number");
@@ -213,10 +221,7 @@ TEST(DispEventSimpleImpl, ReadsOnlyTheArgumentsItsEventDeclares)
     IDispatch* disp = &sink;
     // Two arguments, last first, with nothing readable beside them.
     VARIANTARG args[2];
-    for (VARIANTARG& a : args) {
-        ::VariantInit(&a);
-        a.vt = VT_UI4;
-    }
+    InitUi4Args(args);
     args[1].ulVal = WM_COMMAND;
     args[0].ulVal = 1141;
     DISPPARAMS params = {args, nullptr, 2, 0};
@@ -243,10 +248,7 @@ TEST(DispEventSimpleImpl, ReadsOnlyTheArgumentsItsEventDeclares)
         SCOPED_TRACE(c.name);
         sink.calls.clear();
         VARIANTARG many[5];
-        for (VARIANTARG& a : many) {
-            ::VariantInit(&a);
-            a.vt = VT_UI4;
-        }
+        InitUi4Args(many);
         DISPPARAMS p = {many, nullptr, c.count, 0};
         EXPECT_EQ(disp->Invoke(c.dispid, IID_NULL, 0, DISPATCH_METHOD, &p, nullptr, nullptr, nullptr),
                   DISP_E_BADPARAMCOUNT);
