@@ -3,6 +3,7 @@
 #include "Tarnisver.h"
 #include "atl/UniqueHandle.h"
 #include "core/FileTrust.h"
+#include "core/GuardedLoad.h"
 #include "core/ModuleExport.h"
 #include "core/SuitePaths.h"
 
@@ -37,7 +38,10 @@ int IsSuiteBeta()
     if (folder.IsEmpty())
         return kBeta;
     atl::CString path = JoinPath(folder, L"Tarnisver.dll");
-    if (!FileExists(path.c_str()) || !IsFileTrusted(path.c_str()))
+    if (!FileExists(path.c_str()))
+        return kBeta;
+    atl::UniqueFile held = HoldFileForLoad(path.c_str());
+    if (!IsFileTrusted(path.c_str()) || !held)
         return kBeta;
     atl::UniqueModule module(::LoadLibraryW(path.c_str()));
     if (!module)

@@ -1,7 +1,9 @@
 #include "core/UsageStats.h"
 
 #include "atl/CritSec.h"
+#include "atl/UniqueHandle.h"
 #include "core/FileTrust.h"
+#include "core/GuardedLoad.h"
 #include "core/MachineId.h"
 #include "core/ModuleExport.h"
 #include "core/StatsAddress.h"
@@ -45,7 +47,8 @@ BOOL BindProcessStats(ProcessStatsCache& cache)
         if (folder.IsEmpty())
             return FALSE;
         const atl::CString path = JoinPath(folder, kStatsLibrary);
-        if (!IsFileTrusted(path.c_str()))
+        atl::UniqueFile held = HoldFileForLoad(path.c_str());
+        if (!IsFileTrusted(path.c_str()) || !held)
             return FALSE;
         module = ::LoadLibraryW(path.c_str());
         if (!module)
