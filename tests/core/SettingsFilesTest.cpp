@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -479,22 +480,33 @@ TEST(SettingsFiles, ValuesWrittenStayOnOneLine)
 
 TEST(SettingsFiles, AnEmptyNameHidesNoRecordAfterIt)
 {
+    // Names far beyond the first buffer after the empty one.
+    std::vector<std::wstring> many;
+    ManyKeys(&many);
+    std::wstring manyRecords;
+    for (const std::wstring& key : many)
+        manyRecords += key + L"=1|1\r\n";
+    std::vector<std::wstring> allKeys{L"7", L"8"};
+    allKeys.insert(allKeys.end(), many.begin(), many.end());
+
     struct Case {
         const char* name;
-        const wchar_t* records;
+        std::wstring records;
+        std::vector<std::wstring> keys;
     } cases[] = {
-        {"empty name first", L"=1|1\r\n7=3|9\r\n8=2|4\r\n"},
-        {"blank name first", L" =1|1\r\n7=3|9\r\n8=2|4\r\n"},
-        {"empty name between", L"7=3|9\r\n =1|1\r\n8=2|4\r\n"},
+        {"empty name first", L"=1|1\r\n7=3|9\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"blank name first", L" =1|1\r\n7=3|9\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"empty name between", L"7=3|9\r\n =1|1\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"empty name before a long list", L"=1|1\r\n7=3|9\r\n8=2|4\r\n" + manyRecords, allKeys},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool store : {false, true}) {
             SCOPED_TRACE(store ? "proxy store" : "page list");
-            WriteUnicodeFile(IniPath(), std::wstring(L"[cleanfail]\r\n") + c.records + L"[ignoresoft]\r\nid=3;\r\n");
+            WriteUnicodeFile(IniPath(), L"[cleanfail]\r\n" + c.records + L"[ignoresoft]\r\nid=3;\r\n");
             std::vector<CString> keys;
             varnolith::CIniReader(IniPath().c_str()).GetCleanFailKeys(keys);
-            EXPECT_EQ((std::vector<std::wstring>{L"7", L"8"}), Strings(keys));
+            EXPECT_EQ(c.keys, Strings(keys));
             if (store) {
                 varnolith::CCleanFailStore s;
                 s.Load();
@@ -503,7 +515,10 @@ TEST(SettingsFiles, AnEmptyNameHidesNoRecordAfterIt)
             } else {
                 varnolith::CCleanFailList list;
                 list.Load();
-                EXPECT_EQ((std::vector<std::wstring>{L"7:3:9", L"8:2:4"}), Records(list));
+                const std::vector<std::wstring> loaded = Records(list);
+                EXPECT_EQ(c.keys.size(), loaded.size());
+                EXPECT_EQ((std::vector<std::wstring>{L"7:3:9", L"8:2:4"}),
+                          std::vector<std::wstring>(loaded.begin(), loaded.begin() + std::min<size_t>(2, loaded.size())));
                 EXPECT_EQ(4, list.AddFailure(L"7", L"9"));
             }
             EXPECT_EQ(L"4|9", Profile(IniPath(), L"cleanfail", L"7")) << "the count goes on from the file's";
