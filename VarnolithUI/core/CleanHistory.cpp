@@ -18,7 +18,7 @@ const wchar_t* const kHistoryUrlKey = L"url";
 BOOL WriteCleanHistoryEntry(IVarnolithSoftItem* item)
 {
     const wchar_t* key = item ? item->GetKey() : nullptr;
-    if (!key || !*key)
+    if (!IsIniName(key))
         return FALSE;
     const atl::CString path = GetCleanLogIniPath();
     const atl::CString cleanDate = atl::FormatString(L"%I64d", static_cast<INT64>(_time64(nullptr)));

@@ -14,7 +14,7 @@ extern const wchar_t* const kHistoryUrlKey;   // "url"
 
 // Records the clean of the program now: its section (a program cleaned
 // again overwrites its own) and its icon file when the icon can be had.
-// FALSE when the item has no key or the section could not be written.
+// FALSE when the item's key is no name or the section could not be written.
 BOOL WriteCleanHistoryEntry(IVarnolithSoftItem* item);
 
 // The folder of the history icons: CleanLog.ini's folder + "Varnolith\".
