@@ -28,8 +28,8 @@ namespace {
 // A virtual operation's position in its table, from its member pointer
 // (Itanium C++ ABI: 1 + byte offset into the table); -1 for an operation
 // that is not virtual, which no caller across a module could reach.
-template <class I, class R, class... A>
-int SlotOf(R (STDMETHODCALLTYPE I::*op)(A...))
+template <class Op>
+int SlotOfMember(const Op& op)
 {
     std::ptrdiff_t raw = 0;
     static_assert(sizeof(op) >= sizeof(raw), "member pointer layout");
@@ -38,6 +38,13 @@ int SlotOf(R (STDMETHODCALLTYPE I::*op)(A...))
         return -1;
     return static_cast<int>((raw - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
 }
+
+template <class I, class R, class... A>
+int SlotOf(R (STDMETHODCALLTYPE I::*op)(A...)) { return SlotOfMember(op); }
+
+// The destructor slot of the health-check tables is a this-call.
+template <class I, class R, class... A>
+int SlotOf(R (VN_DESTRUCTOR I::*op)(A...)) { return SlotOfMember(op); }
 
 // Arguments a standard call takes; the callee clears them, so a count that
 // differs from the caller's breaks the stack.
@@ -315,6 +322,7 @@ TEST(AbiPositionsTest, HealthCheck)
         {"ITarnisExaminPluginFactory::Release", SlotOf(&ITarnisExaminPluginFactory::Release), 2},
         {"ITarnisExaminPluginFactory::GetPluginCount", SlotOf(&ITarnisExaminPluginFactory::GetPluginCount), 3},
         {"ITarnisExaminPluginFactory::CreatePlugin", SlotOf(&ITarnisExaminPluginFactory::CreatePlugin), 4},
+        {"ITarnisExaminPluginFactory::Destroy", SlotOf(&ITarnisExaminPluginFactory::Destroy), 5},
 
         {"ITarnisExaminPlugin::GetId", SlotOf(&ITarnisExaminPlugin::GetId), 0},
         {"ITarnisExaminPlugin::Release", SlotOf(&ITarnisExaminPlugin::Release), 1},
@@ -329,6 +337,7 @@ TEST(AbiPositionsTest, HealthCheck)
         {"ITarnisExaminPlugin::OpenTool", SlotOf(&ITarnisExaminPlugin::OpenTool), 10},
         {"ITarnisExaminPlugin::Fix", SlotOf(&ITarnisExaminPlugin::Fix), 11},
         {"ITarnisExaminPlugin::Reserved2", SlotOf(&ITarnisExaminPlugin::Reserved2), 12},
+        {"ITarnisExaminPlugin::Destroy", SlotOf(&ITarnisExaminPlugin::Destroy), 13},
     });
 }
 
