@@ -1,8 +1,8 @@
 #include "exam/HostCleanup.h"
 
-#include "core/SuiteFolder.h"
-#include "core/SuitePaths.h"
-#include "core/TrustedShell.h"
+#include "core/trust/TrustedShell.h"
+#include "core/util/PathText.h"
+#include "core/util/SuiteFolder.h"
 
 namespace varnolith {
 
