@@ -7,6 +7,7 @@
 #include "core/suite/PaviloProxyBinding.h"
 #include "core/suite/UtilShellHelper.h"
 #include "core/util/IconCache.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
