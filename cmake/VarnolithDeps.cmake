@@ -9,7 +9,7 @@ if(NOT VARNOLITH_DEPS)
   endif()
 endif()
 
-foreach(dep openssl/lib/libcrypto.a minizip/lib/libminizip.a zlib/lib/libz.a)
+foreach(dep openssl-asm/lib/libcrypto.a minizip/lib/libminizip.a zlib/lib/libz.a)
   if(NOT EXISTS ${VARNOLITH_DEPS}/${dep})
     message(FATAL_ERROR "${VARNOLITH_DEPS}/${dep} is missing: run scripts/setup.sh")
   endif()
@@ -17,8 +17,8 @@ endforeach()
 
 add_library(Varnolith::crypto STATIC IMPORTED GLOBAL)
 set_target_properties(Varnolith::crypto PROPERTIES
-  IMPORTED_LOCATION ${VARNOLITH_DEPS}/openssl/lib/libcrypto.a
-  INTERFACE_INCLUDE_DIRECTORIES ${VARNOLITH_DEPS}/openssl/include
+  IMPORTED_LOCATION ${VARNOLITH_DEPS}/openssl-asm/lib/libcrypto.a
+  INTERFACE_INCLUDE_DIRECTORIES ${VARNOLITH_DEPS}/openssl-asm/include
   INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;advapi32;user32")
 
 add_library(Varnolith::zlib STATIC IMPORTED GLOBAL)

@@ -36,7 +36,9 @@ PACKAGES=(
   cmake ninja-build make perl python3 openssl
   googletest
   xvfb xauth
-  dpkg-dev xz-utils ca-certificates file unzip zip
+  # Chinese texts of the windows drawn as text in the screenshots.
+  fonts-wqy-microhei
+  dpkg-dev patch xz-utils ca-certificates file unzip zip
 )
 
 missing_packages() {
@@ -60,7 +62,8 @@ install_packages() {
 }
 
 # apt-get source needs deb-src entries; copy the Debian deb entries already
-# configured (same mirror, same keyring) with their type changed.
+# configured (same mirror, same keyring) with their type changed. No mirror is
+# ever made up here: without a configured Debian deb entry, say so and stop.
 SRC_LIST=/etc/apt/sources.list.d/varnolith-deb-src.list
 SRC_DEB822=/etc/apt/sources.list.d/varnolith-deb-src.sources
 ensure_deb_src() {
@@ -75,13 +78,15 @@ ensure_deb_src() {
       /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ {
         sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f" >> "$deb822"
   done
+  if [ ! -s "$list" ] && [ ! -s "$deb822" ]; then
+    rm -f "$list" "$deb822"
+    log "no Debian package source is configured: apt-get source needs a 'deb' entry for Debian"
+    log "bookworm (main) in /etc/apt/sources.list or /etc/apt/sources.list.d/ (a .list line or a"
+    log ".sources stanza), from which the matching 'deb-src' entry is made; add it and run again"
+    exit 1
+  fi
   [ -s "$list" ] && as_root cp "$list" "$SRC_LIST"
   [ -s "$deb822" ] && as_root cp "$deb822" "$SRC_DEB822"
-  if [ ! -s "$list" ] && [ ! -s "$deb822" ]; then
-    printf '%s\n' "deb-src http://deb.debian.org/debian bookworm main" \
-      "deb-src http://deb.debian.org/debian-security bookworm-security main" > "$list"
-    as_root cp "$list" "$SRC_LIST"
-  fi
   rm -f "$list" "$deb822"
   as_root apt-get update -qq
 }
@@ -107,24 +112,54 @@ fetch_source() {
   return 1
 }
 
+# libcrypto with its assembly (SHA-256 and MD5 at the hardware's speed for the
+# signature check). Debian's pic.patch makes the x86 perlasm emit ELF
+# GOT-relative code that COFF cannot hold, so it is taken back out first. The
+# flavour is part of the cache key: a cache made before it builds again, and
+# builds of the old flavour keep theirs beside it.
+OPENSSL_FLAVOUR=asm
+OPENSSL_LINK=openssl-$OPENSSL_FLAVOUR
 build_openssl() {
-  [ -f "$CACHE/openssl/.done" ] && return 0
+  [ -f "$CACHE/$OPENSSL_LINK/.done" ] && return 0
   local work out ver dir
   work=$(mktemp -d)
   read -r ver dir < <(fetch_source openssl "$work") || true
   [ -n "${ver:-}" ] || exit 1
-  out="$CACHE/openssl-${ver//[:\/]/_}"
-  log "building libcrypto $ver for MinGW into $out"
+  out="$CACHE/openssl-${ver//[:\/]/_}-$OPENSSL_FLAVOUR"
+  log "building libcrypto $ver ($OPENSSL_FLAVOUR) for MinGW into $out"
+  rm -rf "$out"
   (
     cd "$dir"
-    quiet "$work/build.log" ./Configure mingw no-shared no-tests no-module no-asm \
+    if [ -f debian/patches/pic.patch ]; then
+      quiet "$work/build.log" patch -R -p1 -i debian/patches/pic.patch
+    fi
+    quiet "$work/build.log" ./Configure mingw no-shared no-tests no-module \
       --cross-compile-prefix=$CROSS- --prefix="$out" --libdir=lib CC=gcc-posix
     quiet "$work/build.log" make -j"$JOBS" build_libs
     quiet "$work/build.log" make install_dev
   )
   rm -rf "$work"
-  ln -sfn "$(basename "$out")" "$CACHE/openssl"
+  check_openssl_assembly "$out/lib/libcrypto.a"
+  ln -sfn "$(basename "$out")" "$CACHE/$OPENSSL_LINK"
   touch "$out/.done"
+}
+
+# The block functions must come from the assembly objects, not the C fallback
+# that a silently dropped assembly build would leave.
+check_openssl_assembly() {
+  local library=$1 symbol member
+  for symbol in _sha256_block_data_order:sha256-586 _ossl_md5_block_asm_data_order:md5-586; do
+    member=$($CROSS-nm -A --defined-only "$library" 2>/dev/null |
+      awk -v s="${symbol%%:*}" '$NF == s && $(NF-1) == "T" { print $1 }')
+    case "$member" in
+      *"${symbol#*:}"*) ;;
+      *)
+        log "libcrypto was built without its assembly: ${symbol%%:*} is not defined by the" \
+          "${symbol#*:} object (found in: ${member:-no object}); see $library"
+        exit 1
+        ;;
+    esac
+  done
 }
 
 # zlib and its minizip contribution, from one download of Debian's zlib source.

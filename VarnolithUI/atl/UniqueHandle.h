@@ -158,6 +158,19 @@ private:
     HGDIOBJ m_old;
 };
 
+// A mutex this thread owns (created owned or waited for), given back on
+// scope exit. Declared after the handle's owner, it is given back first.
+class HeldMutex {
+public:
+    explicit HeldMutex(HANDLE mutex) noexcept : m_mutex(mutex) {}
+    ~HeldMutex() { ::ReleaseMutex(m_mutex); }
+    HeldMutex(const HeldMutex&) = delete;
+    HeldMutex& operator=(const HeldMutex&) = delete;
+
+private:
+    HANDLE m_mutex;
+};
+
 // Keeps the thread's last error across a scope whose work may change it.
 class PreserveLastError {
 public:

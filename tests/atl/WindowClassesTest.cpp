@@ -111,6 +111,41 @@ public:
     IDispatch* lastSender = nullptr;
 };
 
+// Zeroed 32-bit unsigned arguments, the shape most events carry.
+template <size_t N>
+void InitUi4Args(VARIANTARG (&args)[N])
+{
+    for (VARIANTARG& a : args) {
+        ::VariantInit(&a);
+        a.vt = VT_UI4;
+        a.ulVal = 0;
+    }
+}
+
+// (message, wParam): an event that declares fewer than the handler's four.
+const atl::FuncInfo kTwoArgumentInfo = {CC_STDCALL, VT_I4, 2, {VT_UI4, VT_UI4}};
+// More than any handler takes.
+const atl::FuncInfo kFiveArgumentInfo = {CC_STDCALL, VT_I4, 5, {VT_UI4, VT_UI4, VT_UI4, VT_UI4}};
+
+// Dispatch id 1 declares two arguments, id 2 five.
+class ShortSink : public atl::IDispEventSimpleImpl<1, ShortSink, &IID_IUnknown> {
+public:
+    BEGIN_SINK_MAP(ShortSink)
+    SINK_ENTRY_INFO(1, IID_IUnknown, 1, &ShortSink::OnEvent, &kTwoArgumentInfo)
+    SINK_ENTRY_INFO(1, IID_IUnknown, 2, &ShortSink::OnEvent, &kFiveArgumentInfo)
+    END_SINK_MAP()
+    LONG STDMETHODCALLTYPE OnEvent(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender)
+    {
+        calls.push_back({message, static_cast<UINT>(wParam), static_cast<UINT>(lParam), sender});
+        return 7;
+    }
+    struct Call {
+        UINT message, wParam, lParam;
+        IDispatch* sender;
+    };
+    std::vector<Call> calls;
+};
+
 } // namespace
 
 TEST(WindowImpl, KeepsItsObjectAndFinishesAfterTheOutermostMessage)
@@ -220,10 +255,7 @@ TEST(DispEventSimpleImpl, RoutesDispatchIdOneWithConvertedArguments)
         SCOPED_TRACE(c.name);
         sink.calls.clear();
         VARIANTARG bad[4];
-        for (VARIANTARG& a : bad) {
-            ::VariantInit(&a);
-            a.vt = VT_UI4;
-        }
+        InitUi4Args(bad);
         bad[3].vt = c.firstType;
         if (c.firstType == VT_BSTR)
             bad[3].bstrVal = ::SysAllocString(L"not a number");
@@ -237,4 +269,45 @@ TEST(DispEventSimpleImpl, RoutesDispatchIdOneWithConvertedArguments)
     // No reference count of its own: connections cannot keep it alive.
     EXPECT_EQ(disp->AddRef(), 1u);
     EXPECT_EQ(disp->Release(), 1u);
+}
+
+TEST(DispEventSimpleImpl, ReadsOnlyTheArgumentsItsEventDeclares)
+{
+    ShortSink sink;
+    IDispatch* disp = &sink;
+    // Two arguments, last first, with nothing readable beside them.
+    VARIANTARG args[2];
+    InitUi4Args(args);
+    args[1].ulVal = WM_COMMAND;
+    args[0].ulVal = 1141;
+    DISPPARAMS params = {args, nullptr, 2, 0};
+    VARIANT result;
+    ::VariantInit(&result);
+    EXPECT_EQ(disp->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(sink.calls[0].wParam, 1141u);
+    EXPECT_EQ(sink.calls[0].lParam, 0u) << "an argument the event does not declare";
+    EXPECT_EQ(sink.calls[0].sender, nullptr);
+    EXPECT_EQ(result.vt, VT_I4);
+    EXPECT_EQ(result.lVal, 7);
+
+    struct Case {
+        const char* name;
+        DISPID dispid;
+        UINT count;
+    } cases[] = {
+        {"the handler's four to a two-argument event", 1, 4},
+        {"an event declaring more than a handler takes", 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.calls.clear();
+        VARIANTARG many[5];
+        InitUi4Args(many);
+        DISPPARAMS p = {many, nullptr, c.count, 0};
+        EXPECT_EQ(disp->Invoke(c.dispid, IID_NULL, 0, DISPATCH_METHOD, &p, nullptr, nullptr, nullptr),
+                  DISP_E_BADPARAMCOUNT);
+        EXPECT_TRUE(sink.calls.empty());
+    }
 }

@@ -1,8 +1,8 @@
 // The user's folders and the small path texts built from them.
 #include "SuiteTest.h"
 #include "TestEnv.h"
-#include "core/util/PathText.h"
 
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/UserFolders.h"
 

@@ -1,14 +1,19 @@
 // A window built by the framework stand-in, shown on a real (virtual) X
 // display and captured from the screen: what a page holds must be visible.
 // Run by run_on_x_desktop.sh on a desktop of its own with the X11 driver.
+#include "AppDataEnv.h"
 #include "FrameworkKit.h"
+#include "PageHost.h"
+#include "PrivateSuite.h"
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
+#include "core/util/BitmapSave.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteLookup.h"
 #include "page/SiteTemplate.h"
 
+#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -56,6 +61,18 @@ struct Capture {
     }
 };
 
+// A 32-bit top-down bitmap of that size.
+BITMAPINFO TopDownInfo(int width, int height)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return bi;
+}
+
 // What is on the screen where the window's client area is.
 Capture CaptureClient(HWND hwnd)
 {
@@ -68,12 +85,7 @@ Capture CaptureClient(HWND hwnd)
     cap.height = client.bottom;
     HDC screen = ::GetDC(nullptr);
     HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cap.width;
-    bi.bmiHeader.biHeight = -cap.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownInfo(cap.width, cap.height);
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(mem, dib);
@@ -112,6 +124,29 @@ void SaveBmp(const Capture& cap, const std::wstring& path)
     ::WriteFile(f, &ih, sizeof(ih), &w, nullptr);
     ::WriteFile(f, cap.pixels.data(), bytes, &w, nullptr);
     ::CloseHandle(f);
+}
+
+// build/screenshots/<name>.png, through GDI+ as the suite's host has it started.
+bool SavePng(const Capture& cap, const std::wstring& name)
+{
+    const std::wstring folder = SuiteDir() + L"..\\screenshots\\";
+    if (!MakeFolders(folder))
+        return false;
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return false;
+    BITMAPINFO bi = TopDownInfo(cap.width, cap.height);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool saved = false;
+    if (dib) {
+        memcpy(bits, cap.pixels.data(), cap.pixels.size() * 4);
+        saved = SaveBitmapAsPng((folder + name + L".png").c_str(), dib) != FALSE;
+        ::DeleteObject(dib);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return saved;
 }
 
 void PumpFor(DWORD ms)
@@ -183,4 +218,38 @@ TEST(Screenshot, AWindowBuiltByTheFrameworkShowsWhatItHolds)
         for (int x = 130; x < 162; ++x)
             iconPixels += cap.At(x, y) != 0xFFFFFFu;
     EXPECT_GT(iconPixels, 100) << "no icon in the first row";
+}
+
+namespace {
+::testing::Environment* const g_appData = AddAppDataEnvironment();
+} // namespace
+
+// The cleanup page right after CreateSiteUIPage, before its first scan.
+TEST(Screenshot, ThePageRightAfterCreation)
+{
+    WriteIgnoreList(nullptr);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ::SetWindowPos(host.Window(), HWND_TOP, 20, 20, 760, 520, SWP_SHOWWINDOW);
+    ASSERT_NE(host.Create(), nullptr);
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpFor(200);
+    ASSERT_EQ(host.Timers().Count(15000), 0u) << "taken before the first scan starts";
+
+    Capture cap = CaptureClient(host.Window());
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SavePng(cap, L"page-created"));
+
+    // The title area across the page, in its own colour, with the scanning
+    // line drawn in it (dark text on the light panel).
+    EXPECT_GT(cap.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 760 * 84 / 2) << "the title panel";
+    int dark = 0;
+    for (int y = 14; y < 38; ++y)
+        for (int x = 90; x < 520; ++x)
+            dark += (cap.At(x, y) & 0xFF) < 0x90 && ((cap.At(x, y) >> 8) & 0xFF) < 0x90;
+    EXPECT_GT(dark, 150) << "the scanning line";
+    // The trash can is hidden until the clean: none of its colour anywhere.
+    EXPECT_EQ(cap.CountIn(RECT{0, 0, 760, 520}, 0x7896B4u), 0) << "a hidden trash can";
+    host.DestroyPage();
 }

@@ -4,7 +4,6 @@
 #include "core/util/ModuleExport.h"
 #include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

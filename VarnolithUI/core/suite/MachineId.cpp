@@ -3,7 +3,6 @@
 #include "core/suite/TarnisCommonBinding.h"
 #include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

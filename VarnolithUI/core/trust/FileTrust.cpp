@@ -6,7 +6,6 @@
 #include "core/trust/TarnisPublicDLLHelper.h"
 #include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 
