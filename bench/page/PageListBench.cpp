@@ -6,6 +6,7 @@
 // timed; its icon zooms are made but never run. Printed: the time per
 // program at both sizes, their ratio, and the 1,000-program build beside
 // the engine-alone scan of the same catalogue.
+#include "EngineClient.h"
 #include "FrameworkKit.h"
 #include "PageSeam.h"
 #include "SiteFixture.h"
@@ -14,7 +15,6 @@
 #include "UnitModule.h"
 
 #include "VarnolithEng.h"
-#include "atl/ComObject.h"
 #include "atl/ComPtr.h"
 
 #include <windows.h>
@@ -71,64 +71,51 @@ std::string MakeCatalog(int count)
     return text;
 }
 
-// Keeps every program of a scan; the engine calls it on the scanning thread.
-class Collector : public atl::ComObject<IVarnolithEngCallback> {
-public:
-    std::vector<ComPtr<IVarnolithSoftItem>> items;
-    HRESULT STDMETHODCALLTYPE OnBegin(int, INT64, INT64) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnSoftItem(int op, IVarnolithSoftItem* item) override
-    {
-        if (op == ENG_OP_SCAN && item)
-            items.emplace_back(item);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE OnEnd(int, INT64, INT64) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnStatusText(int, const wchar_t*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnError(int, int, INT64) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnNotify(UINT, UINT, UINT) override { return 0; }
-};
-
 struct Timing {
     double build = 1e300; // ms, best round
     double engine = 1e300;
 };
 
-bool Measure(varnolith::CVarnolithUIPage* page, PFN_VarnolithEngCreateInterface createEngine, int count,
-             Timing& timing)
+bool Measure(varnolith::CVarnolithUIPage* page, const EngineModule& engines, int count, Timing& timing)
 {
     TempFolder folder;
     ScopedFile catalog(folder.Path() + L"bench.catalog", MakeCatalog(count));
     ::SetEnvironmentVariableW(L"VARNOLITH_ENG_CATALOG", catalog.Path().c_str());
-    ComPtr<IVarnolithEngine> engine;
-    ComPtr<Collector> collector(new Collector);
-    if (FAILED(createEngine(IID_IVarnolithEngine, engine.PutVoid())) || !engine ||
-        FAILED(engine->Init(collector.Get())))
-        return false;
     bool ok = true;
     for (int round = 0; ok && round <= kRounds; ++round) {
-        collector->items.clear();
+        // A fresh engine and callback per round: the callback keeps every event.
+        ComPtr<IVarnolithEngine> engine = engines.Make<IVarnolithEngine>(IID_IVarnolithEngine);
+        ComPtr<RecordingCallback> callback(new RecordingCallback);
+        if (!engine || FAILED(engine->Init(callback.Get())))
+            return false;
         double t0 = Now();
         engine->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_SYNC);
         const double scan = Now() - t0;
-        ok = static_cast<int>(collector->items.size()) == count;
+        std::vector<EngineEvent> events = callback->Events();
 
         page->UnadviseAllRows();
         page->ClearLists();
-        for (const auto& item : collector->items)
-            page->OnSoftItem(ENG_OP_SCAN, item.Get());
+        int found = 0;
+        for (const EngineEvent& e : events) {
+            if (e.name == L"OnSoftItem" && e.item) {
+                page->OnSoftItem(ENG_OP_SCAN, e.item.Get());
+                ++found;
+            }
+        }
+        ok = found == count;
         t0 = Now();
         page->OnScanFinished(FALSE);
         const double build = Now() - t0;
         page->ClearZoomRecords();
+        page->UnadviseAllRows();
+        page->ClearLists();
+        events.clear();
+        engine->Uninit();
         if (round > 0) {
             timing.build = std::min(timing.build, build);
             timing.engine = std::min(timing.engine, scan);
         }
     }
-    page->UnadviseAllRows();
-    page->ClearLists();
-    collector->items.clear();
-    engine->Uninit();
     return ok;
 }
 
@@ -147,10 +134,7 @@ int wmain()
         std::printf("error: cannot load Varnolith.dll from the suite folder\n");
         return 1;
     }
-    HMODULE engineModule = ::LoadLibraryW((SuiteDir() + L"Varnolith\\VarnolithEng.dll").c_str());
-    auto createEngine = engineModule ? reinterpret_cast<PFN_VarnolithEngCreateInterface>(reinterpret_cast<void*>(
-                                           ::GetProcAddress(engineModule, "CreateInterface")))
-                                     : nullptr;
+    EngineModule engines;
 
     // The host: one element in a window, as the suite gives the page.
     TempFolder temp;
@@ -161,7 +145,7 @@ int wmain()
     ComPtr<PaviloUI::Isite_window> site;
     ComPtr<PaviloUI::Isite> root;
     ComPtr<PaviloUI::Isite_engine> uiEngine = CreateEngine();
-    if (!createEngine || !uiEngine || FAILED(BuildOnWindow(hostXml.Path(), window.Get(), site, root))) {
+    if (!engines || !uiEngine || FAILED(BuildOnWindow(hostXml.Path(), window.Get(), site, root))) {
         std::printf("error: no engine or no host window\n");
         return 1;
     }
@@ -174,7 +158,7 @@ int wmain()
     ::KillTimer(window.Get(), varnolith::TIMER_START_SCAN); // no scan of its own
 
     Timing small, large;
-    if (!Measure(page, createEngine, kSmall, small) || !Measure(page, createEngine, kLarge, large)) {
+    if (!Measure(page, engines, kSmall, small) || !Measure(page, engines, kLarge, large)) {
         std::printf("error: a scan did not report every program\n");
         return 1;
     }
