@@ -1,4 +1,4 @@
-# Shared by scripts/test.sh and scripts/demo.sh: set-up, build, Wine.
+# Shared by the commands in scripts/: set-up, build, Wine.
 # shellcheck shell=bash
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=$ROOT/build
