@@ -29,4 +29,9 @@ atl::CString GetHistoryIconPath(const wchar_t* id);
 // no ":" and no "..".
 bool IsPlainSoftKey(const wchar_t* key);
 
+// A program key as the engine gives them: decimal digits, an optional
+// leading "-". Only such a key goes into a command line or a file name that
+// a reader of CleanLog.ini (which any program of the user can write) builds.
+bool IsProgramKey(const wchar_t* key);
+
 } // namespace varnolith

@@ -120,6 +120,17 @@ ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
     return image;
 }
 
+atl::CString GetSkinString(Isite_resource* table, const wchar_t* name)
+{
+    if (!table)
+        return atl::CString();
+    atl::BStr key(name);
+    atl::BStr text;
+    if (table->GetString(key.Get(), text.Put()) != S_OK)
+        return atl::CString();
+    return atl::CString(text.Text());
+}
+
 HRESULT CreateSiteInSite(Isite_loader* loader, const wchar_t* path, IUnknown* parent, ComPtr<Isite>& out)
 {
     out.Reset();
