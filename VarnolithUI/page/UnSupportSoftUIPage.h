@@ -27,6 +27,17 @@ public:
     {
     }
 
+    // How the page opens it: modally over owner, only when items holds a
+    // program. FALSE when nothing was opened.
+    static BOOL Show(HWND owner, std::vector<atl::ComPtr<IVarnolithSoftItem>>& items)
+    {
+        if (items.empty())
+            return FALSE;
+        CUnSupportSoftUIPage dialog(items);
+        dialog.DoModal(owner);
+        return TRUE;
+    }
+
     static const wchar_t* XmlName() { return L"UnSupportSoftWindow.xml"; }
     static int ContainerId() { return IDC_UNSUPPORTED_CONTAINER; }
 
