@@ -44,17 +44,12 @@ atl::CString RegisteredSuiteFolder()
 
 BOOL FindWarebossExe(atl::CString& folder)
 {
-    const atl::CString suite = GetSuiteInstallFolder();
-    if (!suite.IsEmpty()) {
-        const atl::CString beside = suite + kWarebossFolder;
-        if (HoldsWareboss(beside)) {
-            folder = beside;
-            return TRUE;
-        }
-    }
-    const atl::CString registered = RegisteredSuiteFolder();
-    if (!registered.IsEmpty()) {
-        const atl::CString candidate = registered + kWarebossFolder;
+    // The registry is read only when the suite's own folder lacks it.
+    for (int place = 0; place < 2; ++place) {
+        const atl::CString suite = place == 0 ? GetSuiteInstallFolder() : RegisteredSuiteFolder();
+        if (suite.IsEmpty())
+            continue;
+        const atl::CString candidate = suite + kWarebossFolder;
         if (HoldsWareboss(candidate)) {
             folder = candidate;
             return TRUE;

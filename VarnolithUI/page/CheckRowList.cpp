@@ -4,6 +4,7 @@
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
 #include "page/SiteSkin.h"
+#include "page/SiteTemplate.h"
 
 namespace varnolith {
 
@@ -40,6 +41,16 @@ void MoveLeftTo(Isite_base* site, LONG left)
 }
 
 } // namespace
+
+ComPtr<Isite_panel> AppendTemplateRow(Isite_engine* engine, Isite_panel* templ, Isite_list* list)
+{
+    ComPtr<Isite_panel> row;
+    if (!list || FAILED(CreateSiteFromTemplate(engine, templ, row.Put())) || !row)
+        return ComPtr<Isite_panel>();
+    row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
+    list->AddItem(row.As<Isite>().Get());
+    return row;
+}
 
 int ListRowCount(Isite_list* list)
 {

@@ -26,6 +26,11 @@ struct CheckRowContent {
     bool linkTextFlag;           // SetTextFlag(1) on the link
 };
 
+// A clone of the row template, shown and appended to the list; null when
+// the clone fails (no row then).
+atl::ComPtr<PaviloUI::Isite_panel> AppendTemplateRow(PaviloUI::Isite_engine* engine, PaviloUI::Isite_panel* templ,
+                                                     PaviloUI::Isite_list* list);
+
 int ListRowCount(PaviloUI::Isite_list* list);
 // The row at index (GetItem with a VT_INT index), or null.
 atl::ComPtr<PaviloUI::Isite> ListRow(PaviloUI::Isite_list* list, int index);

@@ -4,7 +4,6 @@
 #include "core/SoftDateText.h"
 #include "page/ListHeader.h"
 #include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
 
 namespace varnolith {
 
@@ -70,11 +69,9 @@ void CCleanHistoryUIPage::FillHistoryList()
         return;
     SortCleanHistory(m_entries);
     for (const auto& entry : m_entries) {
-        ComPtr<Isite_panel> row;
-        if (FAILED(CreateSiteFromTemplate(UIEngine(), m_rowTemplate.Get(), row.Put())) || !row)
+        ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), m_rowTemplate.Get(), m_list.Get());
+        if (!row)
             continue;
-        row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-        m_list->AddItem(row.As<Isite>().Get());
         FillHistoryRow(*entry, row.Get());
         row->SetUserData(RowDataOf(entry.get()));
     }

@@ -3,7 +3,6 @@
 #include "core/IconCache.h"
 #include "core/IgnoreList.h"
 #include "page/ListHeader.h"
-#include "page/SiteTemplate.h"
 
 namespace varnolith {
 
@@ -76,11 +75,9 @@ void CCleanIgnoreSoftUIPage::AddRow(const wchar_t* key)
     IVarnolithSoftItem* item = m_owner.FindIgnoredSoft(key);
     if (!item)
         return;
-    ComPtr<Isite_panel> row;
-    if (FAILED(CreateSiteFromTemplate(UIEngine(), m_rowTemplate.Get(), row.Put())) || !row)
+    ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), m_rowTemplate.Get(), m_list.Get());
+    if (!row)
         return;
-    row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    m_list->AddItem(row.As<Isite>().Get());
     const atl::CString linkText = GetSkinString(m_resources.Get(), L"IDS_STR_CANCEL_IGNORE");
     CheckRowContent content{};
     content.checkImage = L"IDI_IGNORE_CHECKBOX";

@@ -4,8 +4,8 @@
 #include "core/SoftDateText.h"
 #include "core/SoftNameSort.h"
 #include "page/DrawIconCtrl.h"
+#include "page/CheckRowList.h"
 #include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
 
 namespace varnolith {
 
@@ -61,11 +61,9 @@ void CUnSupportSoftUIPage::AddRow(IVarnolithSoftItem* item)
 {
     if (!item)
         return;
-    ComPtr<Isite_panel> row;
-    if (FAILED(CreateSiteFromTemplate(UIEngine(), m_rowTemplate.Get(), row.Put())) || !row)
+    ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), m_rowTemplate.Get(), m_list.Get());
+    if (!row)
         return;
-    row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    m_list->AddItem(row.As<Isite>().Get());
 
     RECT listRect{}, rowRect{};
     m_list->GetRect(&listRect);

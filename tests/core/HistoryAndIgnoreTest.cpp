@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 using namespace vntest;
 using atl::CString;
@@ -28,27 +27,9 @@ namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
 
-std::wstring StoredIgnoreList()
-{
-    wchar_t buf[32768] = {};
-    ::GetPrivateProfileStringW(L"ignoresoft", L"id", L"(none)", buf, ARRAYSIZE(buf), VarnolithIniPath().c_str());
-    return buf;
-}
-
 std::vector<std::wstring> Strings(const std::vector<CString>& v)
 {
     return std::vector<std::wstring>(v.begin(), v.end());
-}
-
-INT64 LocalNoon(int year, int month, int day)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return static_cast<INT64>(_mktime64(&t));
 }
 
 } // namespace
@@ -74,7 +55,7 @@ TEST(IgnoreListMerge, KeysJustIgnoredComeFirstThenTheStoredOnesOnce)
             WriteIgnoreList(c.stored);
         std::vector<CString> keys = c.ignored;
         varnolith::SaveIgnoreList(keys);
-        EXPECT_EQ(c.written, StoredIgnoreList());
+        EXPECT_EQ(c.written, ReadIgnoreList());
         std::vector<CString> pieces;
         varnolith::SplitString(pieces, c.written);
         pieces.pop_back(); // the empty rest after the last ";"
@@ -101,10 +82,10 @@ TEST(IgnoreListMerge, AValueOfTenThousandCharactersSurvivesEveryRewrite)
     WriteIgnoreList(many.c_str());
     std::vector<CString> keys{L"42"};
     varnolith::SaveIgnoreList(keys);
-    EXPECT_EQ(L"42;" + many, StoredIgnoreList()) << "merged without a cut";
+    EXPECT_EQ(L"42;" + many, ReadIgnoreList()) << "merged without a cut";
     EXPECT_EQ(1301u, keys.size());
     varnolith::RemoveIgnoredKey(L"42");
-    EXPECT_EQ(many, StoredIgnoreList()) << "cancelled without a cut";
+    EXPECT_EQ(many, ReadIgnoreList()) << "cancelled without a cut";
 }
 
 TEST(IgnoreListMerge, CancellingTakesOnlyTheFirstMatchAndCanEmptyTheList)
@@ -124,7 +105,7 @@ TEST(IgnoreListMerge, CancellingTakesOnlyTheFirstMatchAndCanEmptyTheList)
         SCOPED_TRACE(c.name);
         WriteIgnoreList(c.stored);
         varnolith::RemoveIgnoredKey(c.key);
-        EXPECT_EQ(c.written, StoredIgnoreList());
+        EXPECT_EQ(c.written, ReadIgnoreList());
     }
 }
 
@@ -206,8 +187,8 @@ TEST(CleanHistoryDates, DatesAreReadAsSignedNumbersAndOrderNewestFirst)
 
 TEST(CleanHistoryDates, ADateWithoutALocalDayShowsTheListsUnknownText)
 {
-    const INT64 fifth = LocalNoon(2013, 11, 5);
-    const INT64 nineteenth = LocalNoon(2013, 11, 19);
+    const INT64 fifth = LocalNoonSeconds(2013, 11, 5);
+    const INT64 nineteenth = LocalNoonSeconds(2013, 11, 19);
     struct Case {
         const char* name;
         INT64 seconds;

@@ -49,15 +49,6 @@ std::wstring HistoryPath()
     return varnolith::GetCleanLogIniPath();
 }
 
-// A fixture file as UTF-16 with its byte-order mark (the helper writes
-// the bytes it is given).
-void WriteUnicodeFile(const std::wstring& path, const std::wstring& text)
-{
-    std::string bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    ASSERT_TRUE(WriteUtf8File(path, bytes));
-}
-
 void WriteBytesFile(const std::wstring& path, const std::string& bytes)
 {
     ASSERT_TRUE(WriteUtf8File(path, bytes));

@@ -10,7 +10,6 @@
 #include "StandinEnv.h"
 
 #include "core/IniPaths.h"
-#include "core/SoftListUtil.h"
 #include "page/CleanHistoryUIPage.h"
 #include "page/CleanIgnoreSoftUIPage.h"
 #include "page/UnSupportSoftUIPage.h"
@@ -25,43 +24,6 @@ using atl::ComPtr;
 namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
-
-// The page's side of the ignore-list dialog: its ignored programs (the
-// scan's items) and the keys handed back.
-class IgnoredSoftOwner : public IIgnoreListOwner {
-public:
-    explicit IgnoredSoftOwner(const ScannedItems& scan) : items(scan.All()) {}
-    IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) override
-    {
-        for (const auto& item : items)
-            if (EqualsNoCase(item->GetKey(), key))
-                return item.Get();
-        return nullptr;
-    }
-    void AddRestoredKey(const wchar_t* key) override { restored.push_back(key); }
-
-    std::vector<ComPtr<IVarnolithSoftItem>> items;
-    std::vector<std::wstring> restored;
-};
-
-std::wstring StoredIgnoreList()
-{
-    wchar_t buf[32768] = {};
-    ::GetPrivateProfileStringW(L"ignoresoft", L"id", L"(none)", buf, ARRAYSIZE(buf), VarnolithIniPath().c_str());
-    return buf;
-}
-
-// Seconds since 1970 of a local date at noon.
-INT64 LocalNoon(int year, int month, int day)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return static_cast<INT64>(_mktime64(&t));
-}
 
 const char kIgnoredPrograms[] = u8R"(
 [soft 101]
@@ -123,7 +85,7 @@ TEST_F(IgnoreListDialog, OnlyFoundKeysGetRowsAndARowLinkCancelsOnlyItsOwnIgnore)
         EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, Row(1, L"1332/1333")));
         seen.afterCheck = Prop(At(root, L"1280/1291"), L"disabled");
         EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, Row(0, L"1336")));
-        seen.stored = StoredIgnoreList();
+        seen.stored = ReadIgnoreList();
         seen.afterLink = Prop(At(root, L"1280/1291"), L"disabled");
         seen.rowsAfter = Prop(At(root, kList), L"count");
         seen.nameAfter = Prop(At(root, Row(0, L"1332/1335")), L"text");
@@ -172,7 +134,7 @@ TEST_F(IgnoreListDialog, TheCancelButtonFollowsTheChecksAndCancelsEveryCheckedRo
         EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, L"1280/1291"));
         state();
         rowsAfter = Prop(At(root, kList), L"count");
-        stored = StoredIgnoreList();
+        stored = ReadIgnoreList();
         ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(IDOK, result) << "closing the window after a cancel";
@@ -238,7 +200,7 @@ TEST_F(IgnoreListDialog, ALongStoredListKeepsEveryOtherKeyAndLosesOnlyTheFirstOc
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"2", rows) << "the key stored twice";
-    EXPECT_EQ(many + L"101;", StoredIgnoreList());
+    EXPECT_EQ(many + L"101;", ReadIgnoreList());
 }
 
 TEST_F(IgnoreListDialog, WithoutItsWindowFileTheDialogIsEmptyAndChangesNothing)
@@ -250,7 +212,7 @@ TEST_F(IgnoreListDialog, WithoutItsWindowFileTheDialogIsEmptyAndChangesNothing)
     EXPECT_EQ(IDCANCEL, Run(dialog, L"IgnoreSoftWindow.xml", nullptr, 300));
     EXPECT_TRUE(TimedOut()) << "closed by the watchdog: no tree, nothing to click";
     EXPECT_FALSE(dialog.IsBuilt());
-    EXPECT_EQ(L"101;", StoredIgnoreList());
+    EXPECT_EQ(L"101;", ReadIgnoreList());
     EXPECT_TRUE(owner.restored.empty());
     ExpectNothingLeft();
 }
@@ -258,13 +220,6 @@ TEST_F(IgnoreListDialog, WithoutItsWindowFileTheDialogIsEmptyAndChangesNothing)
 // ---- cleanup history -------------------------------------------------------
 
 namespace {
-
-void WriteUnicodeFile(const std::wstring& path, const std::wstring& text)
-{
-    std::string bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    ASSERT_TRUE(WriteUtf8File(path, bytes));
-}
 
 std::wstring HistoryPath()
 {
@@ -319,7 +274,7 @@ protected:
 TEST_F(HistoryDialog, ListsNewestFirstWithTheUndatedEntryLastAndDatesWithoutLeadingZeros)
 {
     const INT64 day = 24 * 3600;
-    const INT64 fifth = LocalNoon(2013, 11, 5);
+    const INT64 fifth = LocalNoonSeconds(2013, 11, 5);
     WriteUnicodeFile(HistoryPath(),
                      L"[11111]\r\nname=甲软件\r\ncleandate=" + std::to_wstring(fifth) +
                          L"\r\nurl=http://example.invalid/\r\n"
@@ -467,7 +422,7 @@ const wchar_t kUnsupportedList[] = L"1230/1236";
 
 TEST_F(UnsupportedDialog, ListsChineseNamesFirstWithTheirDatesAndTheDefaultIcon)
 {
-    const INT64 installed = LocalNoon(2013, 11, 19);
+    const INT64 installed = LocalNoonSeconds(2013, 11, 19);
     EngineScenario scenario(u8"[soft 1]\nname = Alpha\nkind = 2\ninstall_time = " + std::to_string(installed) +
                             u8"\n[soft 2]\nname = 中文软件\nkind = 2\n"
                             u8"[soft 3]\nname = Zeta\nkind = 2\ninstall_time = -100\n"

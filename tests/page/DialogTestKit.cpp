@@ -1,5 +1,7 @@
 #include "DialogTestKit.h"
 
+#include "core/SoftListUtil.h"
+
 namespace vntest {
 
 namespace {
@@ -72,6 +74,14 @@ void DialogTest::ExpectNothingLeft()
     if (m_lastDialog) {
         EXPECT_FALSE(PvTest_RegisteredTable(m_lastDialog, nullptr, 0));
     }
+}
+
+IVarnolithSoftItem* IgnoredSoftOwner::FindIgnoredSoft(const wchar_t* key)
+{
+    for (const auto& item : items)
+        if (varnolith::EqualsNoCase(item->GetKey(), key))
+            return item.Get();
+    return nullptr;
 }
 
 std::wstring Prop(PvNode node, const wchar_t* prop)

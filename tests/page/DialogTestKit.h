@@ -4,7 +4,9 @@
 // with the suite's theme loaded into the page's UI engine. A script answers
 // the dialog from the ready hook; a thread timer closes a dialog that never
 // becomes ready, so no test hangs on it.
+#include "EngineClient.h"
 #include "GlueFixture.h"
+#include "page/CleanIgnoreSoftUIPage.h"
 
 #include <functional>
 #include <string>
@@ -53,6 +55,18 @@ private:
     bool m_ran = false;
     bool m_timedOut = false;
     HWND m_lastDialog = nullptr;
+};
+
+// The page's side of the ignore-list dialog: its ignored programs (a scan's
+// items) and the keys handed back.
+class IgnoredSoftOwner : public varnolith::IIgnoreListOwner {
+public:
+    explicit IgnoredSoftOwner(const ScannedItems& scan) : items(scan.All()) {}
+    IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) override;
+    void AddRestoredKey(const wchar_t* key) override { restored.push_back(key); }
+
+    std::vector<atl::ComPtr<IVarnolithSoftItem>> items;
+    std::vector<std::wstring> restored;
 };
 
 // A node's property, and a click that must be delivered.

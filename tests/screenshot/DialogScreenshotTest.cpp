@@ -7,16 +7,14 @@
 #include "EngineClient.h"
 #include "MessagePump.h"
 #include "PrivateSuite.h"
+#include "ScreenCapture.h"
 
-#include "core/BitmapSave.h"
-#include "core/SoftListUtil.h"
 #include "page/CleanHistoryUIPage.h"
 #include "page/CleanIgnoreSoftUIPage.h"
 #include "page/UnSupportSoftUIPage.h"
 
 #include <gdiplus.h>
 
-#include <ctime>
 
 using namespace vntest;
 using namespace varnolith;
@@ -25,61 +23,6 @@ using atl::ComPtr;
 namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
-
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels; // 0x00RRGGBB
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    int CountIn(const RECT& box, DWORD colour) const
-    {
-        int n = 0;
-        for (LONG y = box.top; y < box.bottom && y < height; ++y)
-            for (LONG x = box.left; x < box.right && x < width; ++x)
-                n += At(x, y) == colour;
-        return n;
-    }
-    int CountNotIn(const RECT& box, DWORD colour) const
-    {
-        return (box.right - box.left) * (box.bottom - box.top) - CountIn(box, colour);
-    }
-};
-
-// What is on the screen over the window's client area, kept as a bitmap
-// too so it can be saved.
-Capture CaptureClient(HWND hwnd, const std::wstring& png)
-{
-    Capture cap;
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
-    cap.width = client.right;
-    cap.height = client.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cap.width;
-    bi.bmiHeader.biHeight = -cap.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, cap.width, cap.height, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    auto* p = static_cast<DWORD*>(bits);
-    cap.pixels.assign(p, p + cap.width * cap.height);
-    for (DWORD& px : cap.pixels)
-        px &= 0xFFFFFF;
-    ::SelectObject(mem, old);
-    if (!png.empty())
-        SaveBitmapAsPng(png.c_str(), dib);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return cap;
-}
 
 std::wstring ScreenshotPath(const wchar_t* name)
 {
@@ -108,17 +51,6 @@ Capture ShowAndCapture(HWND hwnd, int width, int height, const RECT& probe, DWOR
     return CaptureClient(hwnd, ScreenshotPath(name));
 }
 
-INT64 LocalNoon(int year, int month, int day)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return static_cast<INT64>(_mktime64(&t));
-}
-
 const DWORD kWhite = 0xFFFFFF;
 const DWORD kHeaderSkin = 0xF3F3F3;   // varnolith_history_listheader
 const DWORD kDefaultIcon = 0xB4C4D6;  // IDI_DEFAULT_SOFT_ICON / IDI_ITEM_DEFAULT_ICON
@@ -142,20 +74,6 @@ protected:
     ScopedThreadLocale m_locale;
 };
 
-class Owner : public IIgnoreListOwner {
-public:
-    explicit Owner(const ScannedItems& scan) : items(scan.All()) {}
-    IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) override
-    {
-        for (const auto& item : items)
-            if (EqualsNoCase(item->GetKey(), key))
-                return item.Get();
-        return nullptr;
-    }
-    void AddRestoredKey(const wchar_t*) override {}
-    std::vector<ComPtr<IVarnolithSoftItem>> items;
-};
-
 } // namespace
 
 TEST_F(DialogScreenshot, TheIgnoreListShowsItsRowsUnderTheHeader)
@@ -163,7 +81,7 @@ TEST_F(DialogScreenshot, TheIgnoreListShowsItsRowsUnderTheHeader)
     EngineScenario scenario(u8"[soft 101]\nname = 极光浏览器\n[soft 102]\nname = Beta Player\n"
                             u8"[soft 103]\nname = 看图王\n");
     ScannedItems scan;
-    Owner owner(scan);
+    IgnoredSoftOwner owner(scan);
     WriteIgnoreList(L"101;102;103;");
     Capture cap;
     CCleanIgnoreSoftUIPage dialog(owner);
@@ -184,13 +102,11 @@ TEST_F(DialogScreenshot, TheHistoryShowsDatesAndReinstallLinks)
 {
     ASSERT_TRUE(MakeFolders(AppDataCleanFolder()));
     const std::wstring history = AppDataCleanFolder() + L"CleanLog.ini";
-    const INT64 fifth = LocalNoon(2013, 11, 5);
+    const INT64 fifth = LocalNoonSeconds(2013, 11, 5);
     std::wstring text = L"[105037]\r\nname=极光浏览器\r\ncleandate=" + std::to_wstring(fifth) + L"\r\n" +
                         L"[100991234]\r\nname=看图王\r\ncleandate=" + std::to_wstring(fifth + 86400 * 3) + L"\r\n" +
                         L"[12345]\r\nname=Beta Player\r\ncleandate=" + std::to_wstring(fifth - 86400 * 40) + L"\r\n";
-    std::string bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    ASSERT_TRUE(WriteUtf8File(history, bytes));
+    ASSERT_TRUE(WriteUnicodeFile(history, text));
     Capture cap;
     CCleanHistoryUIPage dialog;
     Run(dialog, L"CleanHistoryWindow.xml", [&](HWND hwnd, PvNode) {
@@ -207,7 +123,7 @@ TEST_F(DialogScreenshot, TheHistoryShowsDatesAndReinstallLinks)
 
 TEST_F(DialogScreenshot, TheUnsupportedListShowsNamesDatesAndTheDefaultIcon)
 {
-    const INT64 installed = LocalNoon(2013, 11, 19);
+    const INT64 installed = LocalNoonSeconds(2013, 11, 19);
     EngineScenario scenario(u8"[soft 1]\nname = Alpha Tools\nkind = 2\ninstall_time = " +
                             std::to_string(installed) +
                             u8"\n[soft 2]\nname = 中文输入法\nkind = 2\n[soft 3]\nname = Mu Editor\nkind = 2\n");
