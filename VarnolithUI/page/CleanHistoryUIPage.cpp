@@ -1,7 +1,7 @@
 #include "page/CleanHistoryUIPage.h"
 
-#include "core/IconCache.h"
-#include "core/SoftDateText.h"
+#include "core/store/SoftDateText.h"
+#include "core/util/IconCache.h"
 #include "page/ListHeader.h"
 #include "page/SiteSkin.h"
 

@@ -2,7 +2,7 @@
 // The cleanup history dialog: every program a clean removed, newest first,
 // with its saved icon, name, clean date and a reinstall link. Checked
 // entries can be taken out of the history. It always ends with IDCANCEL.
-#include "core/CleanHistoryItem.h"
+#include "core/store/CleanHistoryItem.h"
 #include "page/CheckRowList.h"
 #include "page/SiteDialogFrame.h"
 #include "resource.h"

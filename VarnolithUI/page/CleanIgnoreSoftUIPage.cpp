@@ -1,7 +1,7 @@
 #include "page/CleanIgnoreSoftUIPage.h"
 
-#include "core/IconCache.h"
-#include "core/IgnoreList.h"
+#include "core/store/IgnoreList.h"
+#include "core/util/IconCache.h"
 #include "page/ListHeader.h"
 
 namespace varnolith {

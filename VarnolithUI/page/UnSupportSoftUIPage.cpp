@@ -1,10 +1,10 @@
 #include "page/UnSupportSoftUIPage.h"
 
-#include "core/IconCache.h"
-#include "core/SoftDateText.h"
-#include "core/SoftNameSort.h"
-#include "page/DrawIconCtrl.h"
+#include "core/items/SoftNameSort.h"
+#include "core/store/SoftDateText.h"
+#include "core/util/IconCache.h"
 #include "page/CheckRowList.h"
+#include "page/DrawIconCtrl.h"
 #include "page/SiteSkin.h"
 
 namespace varnolith {

@@ -10,12 +10,12 @@
 #include "UnitChild.h"
 #include "WindowFinder.h"
 
-#include "core/CleanHistory.h"
-#include "core/CleanHistoryItem.h"
-#include "core/IgnoreList.h"
-#include "core/SoftDateText.h"
-#include "core/UrlEncode.h"
-#include "core/Wareboss.h"
+#include "core/store/CleanHistory.h"
+#include "core/store/CleanHistoryItem.h"
+#include "core/store/IgnoreList.h"
+#include "core/store/SoftDateText.h"
+#include "core/store/Wareboss.h"
+#include "core/util/UrlEncode.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 
-#include "core/IniPaths.h"
+#include "core/store/IniPaths.h"
 #include "page/CleanHistoryUIPage.h"
 #include "page/CleanIgnoreSoftUIPage.h"
 #include "page/UnSupportSoftUIPage.h"

@@ -1,6 +1,6 @@
 #include "DialogTestKit.h"
 
-#include "core/SoftListUtil.h"
+#include "core/items/SoftListUtil.h"
 
 namespace vntest {
 

@@ -1,6 +1,6 @@
 #include "ScreenCapture.h"
 
-#include "core/BitmapSave.h"
+#include "core/util/BitmapSave.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "SignFixtures.h"
 #include "SuiteTest.h"
 #include "atl/UniqueHandle.h"
-#include "core/GuardedLoad.h"
+#include "core/trust/GuardedLoad.h"
 
 #include <gtest/gtest.h>
 

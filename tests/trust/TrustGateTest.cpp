@@ -11,11 +11,11 @@
 
 #include "TarnisBase.h"
 #include "atl/UniqueHandle.h"
-#include "core/FileTrust.h"
-#include "core/GuardedLoad.h"
-#include "core/TrustedLoad.h"
-#include "core/TarnisPublicDLLHelper.h"
 #include "core/sign/ZrCheckCertificate.h"
+#include "core/trust/FileTrust.h"
+#include "core/trust/GuardedLoad.h"
+#include "core/trust/TarnisPublicDLLHelper.h"
+#include "core/trust/TrustedLoad.h"
 
 #include <gtest/gtest.h>
 
