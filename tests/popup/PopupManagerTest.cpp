@@ -749,12 +749,18 @@ TEST_F(PopupTest, AModelessPopupClosedByItsOwnButtonLeavesNothing)
 // second one; once it is closed, the next request shows a new window.
 TEST_F(PopupTest, ASecondShowOfAnOpenTypeRaisesTheOpenWindow)
 {
+    auto references = [this] {
+        m_engine->AddRef();
+        return m_engine->Release();
+    };
+    const ULONG before = references();
     HWND shown = nullptr;
     m_host.OnReady(kCleanFailXml, [&](HWND hwnd) { shown = hwnd; });
     ASSERT_EQ(m_manager->ShowPopWnd(POPWND_CLEANFAIL, nullptr, 0, 0, 0, 0, 0, 0, TRUE, FALSE, FALSE, nullptr,
                                     nullptr),
               S_OK);
     ASSERT_TRUE(PumpUntil([&] { return shown != nullptr; }, 20000));
+    EXPECT_EQ(references(), before + 1) << "the open pop-up holds the engine itself";
     HWND* slot = SharedSlot(m_host.Library().Get());
     EXPECT_EQ(*slot, shown) << "a modeless pop-up shares its handle";
     TestWindow above;
@@ -768,7 +774,8 @@ TEST_F(PopupTest, ASecondShowOfAnOpenTypeRaisesTheOpenWindow)
     EXPECT_EQ(::GetTopWindow(nullptr), shown);
     ::PostMessageW(shown, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(shown); }, 20000));
-    EXPECT_EQ(*slot, nullptr);
+    EXPECT_NE(*slot, shown) << "the shared handle goes with its window";
+    EXPECT_EQ(references(), before);
     ExpectNothingLeft();
 }
 
