@@ -2,6 +2,7 @@
 // display and captured from the screen: what a page holds must be visible.
 // Run by run_on_x_desktop.sh on a desktop of its own with the X11 driver.
 #include "FrameworkKit.h"
+#include "ScreenCapture.h"
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
@@ -40,55 +41,6 @@ const char kWindowXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
   </panel>
 </window>
 )";
-
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels; // 0x00RRGGBB
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // Pixels of that colour in [left, right) x [top, bottom).
-    int CountIn(const RECT& box, DWORD colour) const
-    {
-        int n = 0;
-        for (LONG y = box.top; y < box.bottom; ++y)
-            for (LONG x = box.left; x < box.right; ++x)
-                n += At(x, y) == colour;
-        return n;
-    }
-};
-
-// What is on the screen where the window's client area is.
-Capture CaptureClient(HWND hwnd)
-{
-    Capture cap;
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
-    cap.width = client.right;
-    cap.height = client.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cap.width;
-    bi.bmiHeader.biHeight = -cap.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, cap.width, cap.height, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    auto* p = static_cast<DWORD*>(bits);
-    cap.pixels.assign(p, p + cap.width * cap.height);
-    for (DWORD& px : cap.pixels)
-        px &= 0xFFFFFF;
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return cap;
-}
 
 // Writes the capture as a 32-bit BMP for people to look at.
 void SaveBmp(const Capture& cap, const std::wstring& path)
