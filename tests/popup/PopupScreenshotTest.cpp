@@ -1,6 +1,7 @@
 // The pop-ups as a person sees them: shown by the real library on an X
 // desktop of its own (run_on_x_desktop.sh), captured from the screen and
 // saved under build\screenshots\.
+#include "FakeSoftItem.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
 #include "PopupHost.h"
@@ -20,43 +21,6 @@ using namespace PaviloUI;
 using atl::ComPtr;
 
 namespace {
-
-// A failed program: only its name and icon source are read.
-class FailedItem final : public IVarnolithSoftItem {
-public:
-    explicit FailedItem(const wchar_t* name) : m_name(name) {}
-    STDMETHODIMP QueryInterface(REFIID, void** out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    const wchar_t* STDMETHODCALLTYPE GetKey() override { return L"1"; }
-    const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name; }
-    INT64 STDMETHODCALLTYPE GetSize() override { return 0; }
-    INT64 STDMETHODCALLTYPE GetInstallTime() override { return 0; }
-    INT64 STDMETHODCALLTYPE GetLastUseTime() override { return 0; }
-    HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
-    const wchar_t* STDMETHODCALLTYPE GetIconPath() override { return L""; }
-    const wchar_t* STDMETHODCALLTYPE GetLocation() override { return L""; }
-    HRESULT STDMETHODCALLTYPE Reserved11() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved12() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved13() override { return E_NOTIMPL; }
-    int STDMETHODCALLTYPE GetKind() override { return 0; }
-    INT64 STDMETHODCALLTYPE GetFreedSize() override { return 0; }
-    int STDMETHODCALLTYPE GetCleanState() override { return 3; }
-    int STDMETHODCALLTYPE GetFollowUpCount() override { return 0; }
-    HRESULT STDMETHODCALLTYPE GetFollowUp(int, int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE RunFollowUp(INT64) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EndFollowUp(INT64) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved21() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved22() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetProperty(int, VARIANT*) override { return E_NOTIMPL; }
-
-private:
-    const wchar_t* m_name;
-};
 
 // Shoots a modal pop-up once its dialog loop has shown and painted it (the
 // ready hook runs before the loop shows the window), then closes it.
@@ -154,7 +118,7 @@ TEST_F(PopupScreenshot, ExitWarning)
 
 TEST_F(PopupScreenshot, CleanFailureList)
 {
-    FailedItem a(L"示例播放器"), b(L"Example Toolbar"), c(L"测试助手 2.0");
+    FakeSoftItem a(L"示例播放器"), b(L"Example Toolbar"), c(L"测试助手 2.0");
     std::vector<IVarnolithSoftItem*> items = {&a, &b, &c};
     Shot shot;
     shot.file = L"CleanFailWnd-three-rows.png";
