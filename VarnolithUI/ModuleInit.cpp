@@ -3,10 +3,10 @@
 // unload destroys them in reverse.
 #include "ModuleInit.h"
 
-#include "core/IconCache.h"
-#include "core/TarnisPublicDLLHelper.h"
-#include "core/UtilShellHelper.h"
 #include "core/sign/ZrErrObj.h"
+#include "core/suite/UtilShellHelper.h"
+#include "core/trust/TarnisPublicDLLHelper.h"
+#include "core/util/IconCache.h"
 
 namespace varnolith {
 

@@ -1,8 +1,8 @@
 #include "exam/ExamClassOrder.h"
 
-#include "core/SoftClassOrder.h"
-#include "core/SoftItemProps.h"
-#include "core/SoftListUtil.h"
+#include "core/items/SoftClassOrder.h"
+#include "core/items/SoftItemProps.h"
+#include "core/items/SoftListUtil.h"
 
 namespace varnolith {
 

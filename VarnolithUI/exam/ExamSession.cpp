@@ -1,8 +1,8 @@
 #include "exam/ExamSession.h"
 
 #include "atl/CString.h"
-#include "core/IniPaths.h"
-#include "core/IniProfile.h"
+#include "core/store/IniPaths.h"
+#include "core/store/IniProfile.h"
 
 #include <cwchar>
 

@@ -1,10 +1,10 @@
 #include "exam/ExamSoftCounter.h"
 
-#include "core/IgnoreList.h"
-#include "core/SoftItemProps.h"
-#include "core/SoftListUtil.h"
-#include "core/SoftNameSort.h"
-#include "core/UsageGrade.h"
+#include "core/items/SoftItemProps.h"
+#include "core/items/SoftListUtil.h"
+#include "core/items/SoftNameSort.h"
+#include "core/items/UsageGrade.h"
+#include "core/store/IgnoreList.h"
 #include "exam/ExamClassOrder.h"
 
 #include <utility>

@@ -6,7 +6,7 @@
 #include "VarnolithEng.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
-#include "core/SoftCatEntry.h"
+#include "core/items/SoftCatEntry.h"
 
 #include <map>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The steps the engine asks for after a program was cleaned (the health
 // check and the software-list service run them).
-#include "core/SoftCatEntry.h"
+#include "core/items/SoftCatEntry.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "exam/SoftEngProxyExam.h"
 
-#include "core/EngineLibrary.h"
-#include "core/SoftItemProps.h"
-#include "core/SuiteFolder.h"
-#include "core/SuitePaths.h"
+#include "core/engine/EngineLibrary.h"
+#include "core/items/SoftItemProps.h"
+#include "core/util/SuiteFolder.h"
+#include "core/util/SuitePaths.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "atl/ComPtr.h"
 #include "atl/CritSec.h"
 #include "atl/UniqueHandle.h"
-#include "core/SoftListCallback.h"
+#include "core/engine/SoftListCallback.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "exam/VarnolithAttackImpl.h"
 
 #include "atl/NoThrow.h"
-#include "core/EngineValue.h"
-#include "core/FileTrust.h"
-#include "core/SuitePaths.h"
-#include "core/UsageStats.h"
+#include "core/engine/EngineValue.h"
+#include "core/suite/UsageStats.h"
+#include "core/trust/FileTrust.h"
+#include "core/util/SuitePaths.h"
 #include "exam/ItemFollowUp.h"
 
 #include <vector>

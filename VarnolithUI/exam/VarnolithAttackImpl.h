@@ -7,7 +7,7 @@
 #include "atl/CString.h"
 #include "atl/ComObject.h"
 #include "atl/ComPtr.h"
-#include "core/SoftEngProxy.h"
+#include "core/engine/SoftEngProxy.h"
 
 namespace varnolith {
 

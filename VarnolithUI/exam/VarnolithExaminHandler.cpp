@@ -2,8 +2,8 @@
 
 #include "atl/BStr.h"
 #include "atl/CString.h"
-#include "core/EngineValue.h"
-#include "core/SoftEngHolder.h"
+#include "core/engine/EngineValue.h"
+#include "core/engine/SoftEngHolder.h"
 
 #include <new>
 

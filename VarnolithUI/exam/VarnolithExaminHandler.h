@@ -3,7 +3,7 @@
 // the software worth cleaning without a window. It drives the engine
 // through a holder of its own, whose handler it is.
 #include "IVarnolithScanner.h"
-#include "core/VarnolithHandler.h"
+#include "core/engine/VarnolithHandler.h"
 #include "exam/ExamSoftCounter.h"
 
 #include <atomic>

@@ -23,7 +23,7 @@
 #include "atl/ComPtr.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
-#include "core/SuiteFolder.h"
+#include "core/util/SuiteFolder.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"

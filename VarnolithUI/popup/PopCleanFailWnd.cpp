@@ -3,7 +3,7 @@
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
 #include "atl/BStr.h"
-#include "core/IconCache.h"
+#include "core/util/IconCache.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteCalls.h"
 #include "resource.h"

@@ -1,7 +1,7 @@
 #include "popup/PopWarnExitWnd.h"
 
 #include "IVarnolithPopWndMgr.h"
-#include "core/TrustedLoad.h"
+#include "core/trust/TrustedLoad.h"
 #include "resource.h"
 
 namespace varnolith {

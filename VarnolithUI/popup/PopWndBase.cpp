@@ -3,7 +3,7 @@
 #include "atl/Advise.h"
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
-#include "core/SuiteFolder.h"
+#include "core/util/SuiteFolder.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"

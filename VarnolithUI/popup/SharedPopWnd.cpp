@@ -1,7 +1,7 @@
 #include "popup/SharedPopWnd.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/SuiteFolder.h"
+#include "core/util/SuiteFolder.h"
 
 #include <shlwapi.h>
 

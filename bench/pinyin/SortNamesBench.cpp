@@ -3,7 +3,7 @@
 #include "VarnolithEng.h"
 #include "atl/ComObject.h"
 #include "atl/ComPtr.h"
-#include "core/PinyinKey.h"
+#include "core/items/PinyinKey.h"
 
 #include <algorithm>
 #include <chrono>

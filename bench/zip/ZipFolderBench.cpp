@@ -3,7 +3,7 @@
 // One ZipFolderTo of the source folder into <archive folder>\bench.zip (an
 // old archive is deleted first); prints "ZipFolderTo <ms>". zip_bench.py runs
 // it in rounds alternating with the zip command on the same folder.
-#include "core/ZipFolder.h"
+#include "core/util/ZipFolder.h"
 
 #include <windows.h>
 

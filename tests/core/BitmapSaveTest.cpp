@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/BitmapSave.h"
+#include "core/util/BitmapSave.h"
 
 #include <gdiplus.h>
 #include <gtest/gtest.h>

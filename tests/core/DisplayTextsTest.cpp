@@ -2,9 +2,9 @@
 // grades and periods.
 #include "SuiteTest.h"
 
-#include "core/CommandLinePath.h"
-#include "core/FileSizeText.h"
-#include "core/UsageText.h"
+#include "core/items/UsageText.h"
+#include "core/util/CommandLinePath.h"
+#include "core/util/FileSizeText.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "UnitModule.h"
 #include "WindowFinder.h"
 
-#include "core/SoftEngHolder.h"
-#include "core/ThreadMsgWindow.h"
-#include "core/TrustedLoad.h"
+#include "core/engine/SoftEngHolder.h"
+#include "core/engine/ThreadMsgWindow.h"
+#include "core/trust/TrustedLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "UnitModule.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/SoftEngProxy.h"
+#include "core/engine/SoftEngProxy.h"
 
 #include <gtest/gtest.h>
 

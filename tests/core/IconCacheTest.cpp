@@ -3,9 +3,9 @@
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
-#include "core/IconCache.h"
-#include "core/IconFile.h"
-#include "core/WowOsInfo.h"
+#include "core/util/IconCache.h"
+#include "core/util/IconFile.h"
+#include "core/util/WowOsInfo.h"
 
 #include <gtest/gtest.h>
 

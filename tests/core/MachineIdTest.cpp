@@ -7,7 +7,7 @@
 #include "SuiteTest.h"
 #include "UnitChild.h"
 
-#include "core/MachineId.h"
+#include "core/suite/MachineId.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // thread's ANSI code page, so each test sets the thread's locale to
 // Chinese (0x804, code page 936) as a Chinese system has it.
 #include "EngineClient.h"
-#include "core/GB2312SyllableTable.h"
-#include "core/PinyinKey.h"
+#include "core/items/GB2312SyllableTable.h"
+#include "core/items/PinyinKey.h"
 
 #include <gtest/gtest.h>
 

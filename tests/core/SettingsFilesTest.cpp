@@ -10,16 +10,17 @@
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
+#include "core/store/HistoryIconFile.h"
 
-#include "core/CleanFailList.h"
-#include "core/CleanFailStore.h"
-#include "core/CleanHistory.h"
-#include "core/IgnoreList.h"
-#include "core/IgnoreSoftStore.h"
-#include "core/IniPaths.h"
-#include "core/IniReader.h"
-#include "core/SuitePaths.h"
-#include "core/UserFolders.h"
+#include "core/store/CleanFailList.h"
+#include "core/store/CleanFailStore.h"
+#include "core/store/CleanHistory.h"
+#include "core/store/IgnoreList.h"
+#include "core/store/IgnoreSoftStore.h"
+#include "core/store/IniPaths.h"
+#include "core/store/IniReader.h"
+#include "core/util/SuitePaths.h"
+#include "core/util/UserFolders.h"
 
 #include <gtest/gtest.h>
 

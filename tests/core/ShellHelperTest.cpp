@@ -7,8 +7,8 @@
 #include "SuiteTest.h"
 #include "UnitChild.h"
 
-#include "core/UtilShellHelper.h"
-#include "core/WowOsInfo.h"
+#include "core/suite/UtilShellHelper.h"
+#include "core/util/WowOsInfo.h"
 
 #include <gtest/gtest.h>
 

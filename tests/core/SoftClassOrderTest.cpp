@@ -1,6 +1,6 @@
 // The order of the programs of one class and the program kept per class.
 #include "EngineClient.h"
-#include "core/SoftClassOrder.h"
+#include "core/items/SoftClassOrder.h"
 
 #include <gtest/gtest.h>
 

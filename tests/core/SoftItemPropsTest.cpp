@@ -1,8 +1,8 @@
 // Typed property reading and classification, on items the engine stand-in
 // hands out.
 #include "EngineClient.h"
-#include "core/SoftItemProps.h"
-#include "core/SoftListUtil.h"
+#include "core/items/SoftItemProps.h"
+#include "core/items/SoftListUtil.h"
 
 #include <gtest/gtest.h>
 

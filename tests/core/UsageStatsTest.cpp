@@ -10,9 +10,9 @@
 #include "UnitModule.h"
 
 #include "VarnolithSettings.h"
-#include "core/StatsAddress.h"
-#include "core/UrlEncode.h"
-#include "core/UsageStats.h"
+#include "core/suite/StatsAddress.h"
+#include "core/suite/UsageStats.h"
+#include "core/util/UrlEncode.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
-#include "core/SuiteFolder.h"
-#include "core/UserFolders.h"
+#include "core/util/SuiteFolder.h"
+#include "core/util/UserFolders.h"
 
 #include <gtest/gtest.h>
 

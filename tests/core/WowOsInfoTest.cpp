@@ -1,7 +1,7 @@
 // The WOW64 facts of the process and file-system redirection, observed in
 // the 64-bit prefix: a file only the real system folder has.
-#include "core/Wow64FsRedirectionOff.h"
-#include "core/WowOsInfo.h"
+#include "core/util/Wow64FsRedirectionOff.h"
+#include "core/util/WowOsInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
-#include "core/ZipFolder.h"
+#include "core/util/ZipFolder.h"
 
 #include <gtest/gtest.h>
 

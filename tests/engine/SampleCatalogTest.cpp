@@ -2,7 +2,7 @@
 // and later tests scan by default. It must load, and hold every kind of
 // program the library sorts.
 #include "EngineClient.h"
-#include "core/SoftItemProps.h"
+#include "core/items/SoftItemProps.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "UnitChild.h"
 #include "WindowFinder.h"
 
-#include "core/TrustedShell.h"
+#include "core/trust/TrustedShell.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "WindowFinder.h"
 
 #include "VarnolithSettings.h"
-#include "core/DamagedFileReport.h"
-#include "core/SuiteBeta.h"
-#include "core/TrustedLoad.h"
+#include "core/trust/DamagedFileReport.h"
+#include "core/trust/SuiteBeta.h"
+#include "core/trust/TrustedLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "DriverService.h"
 #include "SuiteTest.h"
 
-#include "core/SelfProtectionDriver.h"
+#include "core/trust/SelfProtectionDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include "TarnisBase.h"
 #include "Tarnisutil.h"
-#include "core/PaviloProxyBinding.h"
-#include "core/TarnisCommonBinding.h"
-#include "core/TarnisPublicDLLHelper.h"
+#include "core/suite/PaviloProxyBinding.h"
+#include "core/suite/TarnisCommonBinding.h"
+#include "core/trust/TarnisPublicDLLHelper.h"
 
 #include "PaviloProxyTest.h"
 

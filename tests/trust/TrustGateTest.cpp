@@ -10,10 +10,10 @@
 #include "UnitChild.h"
 
 #include "TarnisBase.h"
-#include "core/FileTrust.h"
-#include "core/GuardedLoad.h"
-#include "core/TarnisPublicDLLHelper.h"
 #include "core/sign/ZrCheckCertificate.h"
+#include "core/trust/FileTrust.h"
+#include "core/trust/GuardedLoad.h"
+#include "core/trust/TarnisPublicDLLHelper.h"
 
 #include <gtest/gtest.h>
 

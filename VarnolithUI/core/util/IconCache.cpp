@@ -1,0 +1,75 @@
+#include "core/util/IconCache.h"
+
+#include "core/util/CommandLinePath.h"
+#include "core/util/SoftIconLoader.h"
+
+namespace varnolith {
+
+namespace {
+
+bool IsCachedSize(int size)
+{
+    return size == 48 || size == 32 || size == 16;
+}
+
+HICON IconOfSize(const IconCacheEntry& entry, int size)
+{
+    for (const auto& icon : entry.icons)
+        if (icon.first == size)
+            return icon.second.get();
+    return nullptr;
+}
+
+} // namespace
+
+CIconCache::CIconCache(IWowOsInfo* wow) : m_wow(wow) {}
+
+const IconCacheEntry* CIconCache::Find(const atl::CString& key, int size) const
+{
+    for (const IconCacheEntry& entry : m_entries) {
+        if (entry.key.CompareNoCase(key.c_str()) != 0)
+            continue;
+        for (const auto& icon : entry.icons)
+            if (icon.first == size)
+                return &entry;
+    }
+    return nullptr;
+}
+
+const IconCacheEntry& CIconCache::Add(IconCacheEntry&& entry)
+{
+    m_entries.push_back(std::move(entry));
+    return m_entries.back();
+}
+
+CIconCache* GetIconCache()
+{
+    if (!g_iconCache)
+        g_iconCache = std::make_unique<CIconCache>();
+    return g_iconCache.get();
+}
+
+HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size)
+{
+    // Any other size would never be found again and load a new entry on
+    // every call.
+    if (!source || !*source || !cache || !IsCachedSize(size))
+        return nullptr;
+    atl::CString key = CommandLineToPath(source);
+    if (const IconCacheEntry* cached = cache->Find(key, size))
+        return IconOfSize(*cached, size);
+
+    IconCacheEntry entry;
+    entry.key = key;
+    if (!LoadSoftIcons(key, cache->Wow(), entry.icons))
+        return nullptr;
+    return IconOfSize(cache->Add(std::move(entry)), size);
+}
+
+void ClearIconCache(CIconCache* cache)
+{
+    if (cache)
+        cache->Clear();
+}
+
+} // namespace varnolith

@@ -1,0 +1,54 @@
+#pragma once
+// The process-wide cache of program icons: one entry per icon source, with
+// the 48, 32 and 16 pixel icons of it (null where none could be had, so the
+// lookup is not repeated). User-interface threads only; no lock.
+#include "atl/CString.h"
+#include "atl/UniqueHandle.h"
+#include "core/util/WowOsInfo.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace varnolith {
+
+struct IconCacheEntry {
+    atl::CString key;
+    // {pixel size, icon} in the order 48, 32, 16; the cache owns the icons.
+    std::vector<std::pair<int, atl::UniqueIcon>> icons;
+};
+
+class CIconCache {
+public:
+    explicit CIconCache(IWowOsInfo* wow = GetWowOsInfo());
+    ~CIconCache() = default; // every icon goes with its entry
+    CIconCache(const CIconCache&) = delete;
+    CIconCache& operator=(const CIconCache&) = delete;
+
+    // The entry of key (case-insensitive) that holds a size, or null.
+    const IconCacheEntry* Find(const atl::CString& key, int size) const;
+    const IconCacheEntry& Add(IconCacheEntry&& entry);
+    void Clear() noexcept { m_entries.clear(); }
+    size_t Count() const noexcept { return m_entries.size(); }
+    IWowOsInfo* Wow() const noexcept { return m_wow; }
+
+private:
+    std::vector<IconCacheEntry> m_entries;
+    IWowOsInfo* m_wow;
+};
+
+// The module's cache, made on first use and destroyed with its icons at unload.
+CIconCache* GetIconCache();
+
+// The icon of an icon source ("path,index" or a command line) at 48, 32 or
+// 16 pixels, owned by the cache; null for an empty source, another size, a
+// file that does not exist or a file without an icon.
+HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size);
+
+// Destroys every icon and entry of the cache.
+void ClearIconCache(CIconCache* cache);
+
+// The cache object behind GetIconCache, kept with the module globals.
+extern std::unique_ptr<CIconCache> g_iconCache;
+
+} // namespace varnolith

@@ -1,0 +1,17 @@
+#pragma once
+// Loading the icons of one icon-cache key from the file it names.
+#include "atl/CString.h"
+#include "atl/UniqueHandle.h"
+#include "core/util/WowOsInfo.h"
+
+#include <utility>
+#include <vector>
+
+namespace varnolith {
+
+// Appends {size, icon} for 48, 32 and 16 pixels (null where none came) from
+// the file of key ("path" or "path,index"); FALSE without touching icons when
+// the file does not exist (looked up with redirection off).
+bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons);
+
+} // namespace varnolith
