@@ -2,7 +2,8 @@
 // The suite's health check and its plug-ins: CreatePluginFactory hands out
 // a factory, the factory makes plug-ins, and the host exchanges fixed-size
 // records with them. Plain abstract classes (no IUnknown) with __stdcall
-// methods; hosts free them with Release, never through a destructor slot.
+// methods; each table ends with the destructor slot (VN_DESTRUCTOR), which
+// frees the object as Release does.
 #include "VarnolithAbi.h"
 
 #include <cstddef>
@@ -77,6 +78,7 @@ struct ITarnisExaminPlugin {
     virtual int VN_METHOD OpenTool(int a, int b, int c) = 0;
     virtual int VN_METHOD Fix(BOOL selected, const ExaminItemInfo* item, int reserved, int action) = 0;
     virtual int VN_METHOD Reserved2() = 0; // 1
+    virtual void VN_DESTRUCTOR Destroy(unsigned int flags) = 0;
 };
 
 struct ITarnisExaminPluginFactory {
@@ -86,4 +88,5 @@ struct ITarnisExaminPluginFactory {
     virtual void VN_METHOD Release() = 0;
     virtual int VN_METHOD GetPluginCount() = 0; // 1
     virtual HRESULT VN_METHOD CreatePlugin(int index, ITarnisExaminPlugin** out) = 0;
+    virtual void VN_DESTRUCTOR Destroy(unsigned int flags) = 0;
 };

@@ -7,11 +7,18 @@
 //    (VN_API). The library's module definition exports them undecorated.
 //  - Non-COM interfaces (plain abstract classes handed out by the suite's
 //    libraries): __stdcall methods (VN_METHOD).
+//  - A non-COM interface whose table ends with "the destructor": one slot,
+//    called as the host's compiler calls a virtual destructor: __thiscall
+//    (`this` in ECX) with one flags argument that the callee pops
+//    (VN_DESTRUCTOR). The object is ours, so the slot deletes it whatever
+//    the flags say. Never a C++ virtual destructor here: this compiler
+//    gives one two slots (complete and deleting), one too many.
 #include <windows.h>
 #include <unknwn.h>
 
 #define VN_API __stdcall
 #define VN_METHOD __stdcall
+#define VN_DESTRUCTOR __thiscall
 
 // Declares an interface identifier both as IID_<name> and for __uuidof(name).
 // Use at global scope; `type` may be namespace-qualified.

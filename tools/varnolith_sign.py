@@ -15,11 +15,17 @@
 Steps (options after ":", separated by ","):
   trailer[:bad][,version=N]       trailer before the certificate table
   container[:kind=N][,bad][,expiry=past|future|FILETIME][,attrT=text]
-           [,valueT=N][,skipT=hex][,pad=HEX]
+           [,valueT=N][,skipT=hex][,pad=HEX][,at=PLACE]
                                   container entry (type 0xF000); attr4..7
                                   texts, value8/value9 8-byte values, skipT
                                   a record of another type, pad the
-                                  alignment byte value
+                                  alignment byte value; at=headers,
+                                  last-section or before-last puts the table
+                                  where a signed file never has one
+  overlay-code:find=HEX,put=HEX   moves a container-signed file's table into
+                                  the header padding with a second container
+                                  entry laid over the sections, find replaced
+                                  by put there; the container digest stays
   resource[:bad]                  signature into RCDATA resource 864
   entry:type=N,length=N           certificate entry of another type
   driver[:nomarker]               native PE32 image with INIT section and
@@ -79,7 +85,8 @@ def container_step(data, keys, flags, values):
     attributes = signing.container_attributes(texts, words, extra)
     padding = bytes.fromhex(values["pad"]) if "pad" in values else b""
     signing.sign_container(data, keys, kind=number(values.get("kind", "2")),
-                           attributes=attributes, bad="bad" in flags, padding=padding)
+                           attributes=attributes, bad="bad" in flags, padding=padding,
+                           at=values.get("at"))
 
 
 def apply(data, keys, step):
@@ -89,6 +96,8 @@ def apply(data, keys, step):
                              version=number(values.get("version", "1")))
     elif name == "container":
         container_step(data, keys, flags, values)
+    elif name == "overlay-code":
+        signing.overlay_code(data, bytes.fromhex(values["find"]), bytes.fromhex(values["put"]))
     elif name == "resource":
         signing.sign_resource(data, keys, bad="bad" in flags)
     elif name == "entry":

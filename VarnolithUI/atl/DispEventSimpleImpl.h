@@ -9,9 +9,12 @@
 //
 // Handlers are standard-call members taking (UINT, WPARAM, LPARAM,
 // IDispatch*) and returning a 32-bit integer: the one event shape of the
-// framework. Arguments are converted to the types the entry's function
-// information gives, as ATL does; a mismatch answers DISP_E_TYPEMISMATCH.
+// framework. The arguments the entry's function information declares are
+// converted to its types, as ATL does; a mismatch answers
+// DISP_E_TYPEMISMATCH, and a handler argument the event does not declare
+// is 0 (null for the sender).
 #include "atl/Advise.h"
+#include "atl/NoThrow.h"
 
 #include <windows.h>
 #include <oaidl.h>
@@ -19,11 +22,14 @@
 
 namespace atl {
 
+// The handler shape takes four arguments; an event declares at most these.
+inline constexpr SHORT kMaxSinkParams = 4;
+
 struct FuncInfo {
     CALLCONV callConv;
     VARTYPE returnType;
     SHORT paramCount;
-    VARTYPE paramTypes[4];
+    VARTYPE paramTypes[kMaxSinkParams];
 };
 
 // (message, wParam, lParam, sender) -> 32-bit integer.
@@ -88,26 +94,27 @@ public:
         }
         if (!entry->iid)
             return S_OK; // an event the object does not handle
-        if (!params || static_cast<SHORT>(params->cArgs) != entry->info->paramCount || params->cNamedArgs)
+        const SHORT count = entry->info->paramCount;
+        if (count < 0 || count > kMaxSinkParams || !params || params->cArgs != static_cast<UINT>(count) ||
+            params->cNamedArgs)
             return DISP_E_BADPARAMCOUNT;
-        // Arguments arrive last first.
-        VARIANT args[4];
+        // Arguments arrive last first; the ones not declared stay zero.
+        VARIANT args[kMaxSinkParams] = {};
         for (VARIANT& a : args)
             ::VariantInit(&a);
         HRESULT hr = S_OK;
-        for (int i = 0; i < 4 && SUCCEEDED(hr); ++i) {
-            hr = ::VariantChangeType(&args[i], &params->rgvarg[3 - i], 0, entry->info->paramTypes[i]);
+        for (int i = 0; i < count && SUCCEEDED(hr); ++i) {
+            hr = ::VariantChangeType(&args[i], &params->rgvarg[count - 1 - i], 0, entry->info->paramTypes[i]);
             if (FAILED(hr) && argError)
-                *argError = static_cast<UINT>(3 - i);
+                *argError = static_cast<UINT>(count - 1 - i);
         }
         LONG answer = 0;
         if (SUCCEEDED(hr)) {
-            try {
+            hr = NoThrowResult([&]() -> HRESULT {
                 T* self = static_cast<T*>(this);
                 answer = (self->*entry->handler)(args[0].ulVal, args[1].ulVal, args[2].ulVal, args[3].pdispVal);
-            } catch (...) {
-                hr = E_UNEXPECTED; // nothing leaves a COM method
-            }
+                return S_OK;
+            });
         } else {
             hr = DISP_E_TYPEMISMATCH;
         }

@@ -83,6 +83,11 @@ struct GdiTraits {
     static Type Empty() { return nullptr; }
     static void Close(Type h) { ::DeleteObject(h); }
 };
+struct HookTraits {
+    using Type = HHOOK;
+    static Type Empty() { return nullptr; }
+    static void Close(Type h) { ::UnhookWindowsHookEx(h); }
+};
 struct WindowTraits {
     using Type = HWND;
     static Type Empty() { return nullptr; }
@@ -99,6 +104,7 @@ using UniqueBitmap     = UniqueHandle<GdiTraits<HBITMAP>>;
 using UniqueBrush      = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniqueFont       = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueWindow     = UniqueHandle<WindowTraits>;
+using UniqueHook       = UniqueHandle<HookTraits>;
 
 // A screen or window device context, released to its window.
 class UniqueWindowDC {
@@ -150,6 +156,19 @@ public:
 private:
     HDC m_dc;
     HGDIOBJ m_old;
+};
+
+// A mutex this thread owns (created owned or waited for), given back on
+// scope exit. Declared after the handle's owner, it is given back first.
+class HeldMutex {
+public:
+    explicit HeldMutex(HANDLE mutex) noexcept : m_mutex(mutex) {}
+    ~HeldMutex() { ::ReleaseMutex(m_mutex); }
+    HeldMutex(const HeldMutex&) = delete;
+    HeldMutex& operator=(const HeldMutex&) = delete;
+
+private:
+    HANDLE m_mutex;
 };
 
 // Keeps the thread's last error across a scope whose work may change it.

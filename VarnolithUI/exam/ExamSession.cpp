@@ -4,6 +4,7 @@
 #include "core/store/IniPaths.h"
 #include "core/store/IniProfile.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace varnolith {
@@ -50,6 +51,20 @@ void IgnoreExamItem(int id)
     atl::CString ids = ReadIniString(path.c_str(), kIgnoreSection, kIgnoreKey);
     ids.AppendFormat(L"%d;", id);
     WriteIniString(path.c_str(), kIgnoreSection, kIgnoreKey, ids.c_str());
+}
+
+void UnignoreExamItem(int id)
+{
+    std::vector<int> ids = ReadExamIgnoreIds();
+    const auto kept = std::remove(ids.begin(), ids.end(), id);
+    if (kept == ids.end())
+        return;
+    ids.erase(kept, ids.end());
+    atl::CString text;
+    for (int other : ids)
+        text.AppendFormat(L"%d;", other);
+    const atl::CString path = GetCleanLogExamIniPath();
+    WriteIniString(path.c_str(), kIgnoreSection, kIgnoreKey, text.c_str());
 }
 
 std::vector<int> ReadExamIgnoreIds()

@@ -19,6 +19,8 @@ bool IsNewHostSession();
 void ResetExamSession();
 // Stores the host's main window and appends the id to the ignores.
 void IgnoreExamItem(int id);
+// Takes the id off the ignores of this host run.
+void UnignoreExamItem(int id);
 // The ignored ids of this host run; none in a new run.
 std::vector<int> ReadExamIgnoreIds();
 

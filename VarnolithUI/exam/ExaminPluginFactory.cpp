@@ -1,5 +1,6 @@
 #include "exam/ExaminPluginFactory.h"
 
+#include "atl/NoThrow.h"
 #include "exam/VarnolithExaminPlugin.h"
 
 #include <new>
@@ -12,12 +13,11 @@ HRESULT CExaminPluginFactory::CreatePlugin(int index, ITarnisExaminPlugin** out)
         return E_POINTER;
     if (index != 0)
         return E_FAIL;
-    try {
+    *out = nullptr;
+    return atl::NoThrowResult([&]() -> HRESULT {
         *out = new CVarnolithExaminPlugin;
-    } catch (...) {
-        *out = nullptr;
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 ITarnisExaminPluginFactory* CreateExaminPluginFactory()

@@ -15,8 +15,9 @@ public:
     int VN_METHOD Reserved1(int) override { return 0; }
     void VN_METHOD Release() override { delete this; }
     int VN_METHOD GetPluginCount() override { return 1; }
-    // Index 0: a new plug-in (null when memory ran out) and S_OK.
+    // Index 0: a new plug-in and S_OK; E_OUTOFMEMORY and null when memory ran out.
     HRESULT VN_METHOD CreatePlugin(int index, ITarnisExaminPlugin** out) override;
+    void VN_DESTRUCTOR Destroy(unsigned int) override { delete this; }
 
 private:
     ~CExaminPluginFactory() = default;

@@ -2,6 +2,7 @@
 
 #include "atl/BStr.h"
 #include "atl/CString.h"
+#include "atl/NoThrow.h"
 #include "core/engine/EngineValue.h"
 #include "core/engine/SoftEngHolder.h"
 
@@ -29,11 +30,9 @@ HRESULT PutText(VARIANT* value, const atl::CString& text)
 
 IVarnolithScanner* CreateVarnolithExaminHandler() noexcept
 {
-    try {
-        return new CVarnolithExaminHandler;
-    } catch (...) {
-        return nullptr;
-    }
+    IVarnolithScanner* scanner = nullptr;
+    atl::NoThrow([&] { scanner = new CVarnolithExaminHandler; });
+    return scanner;
 }
 
 CVarnolithExaminHandler::CVarnolithExaminHandler() : m_holder(std::make_unique<CSoftEngHolder>(this)) {}
@@ -46,10 +45,7 @@ CVarnolithExaminHandler::~CVarnolithExaminHandler()
 
 int CVarnolithExaminHandler::Release()
 {
-    try {
-        delete this;
-    } catch (...) {
-    }
+    delete this; // the destructor throws nothing
     return 0;
 }
 
@@ -69,14 +65,14 @@ void CVarnolithExaminHandler::AbandonRunningScan()
 
 int CVarnolithExaminHandler::Start(int* result, BOOL exam)
 {
-    try {
+    int answer = 1; // what the caller hears when the scan could not start
+    atl::NoThrow([&] {
         AbandonRunningScan();
         m_counter.ResetLists();
         m_counter.LoadIgnoreKeys();
-        return exam ? StartExamine(result) : StartScan();
-    } catch (...) {
-        return 1;
-    }
+        answer = exam ? StartExamine(result) : StartScan();
+    });
+    return answer;
 }
 
 int CVarnolithExaminHandler::StartExamine(int* result)
@@ -117,11 +113,10 @@ int CVarnolithExaminHandler::StartScan()
 
 int CVarnolithExaminHandler::StopExamine()
 {
-    try {
+    atl::NoThrow([&] {
         if (IVarnolithExamEngine* engine = m_holder->ExamEngine())
             engine->StopExamine();
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -129,7 +124,7 @@ HRESULT CVarnolithExaminHandler::GetInfo(int kind, VARIANT* value)
 {
     if (!value)
         return E_POINTER;
-    try {
+    return atl::NoThrowResult([&]() -> HRESULT {
         switch (kind) {
         case SCANINFO_TOTAL_SIZE:
             return PutText(value, atl::FormatString(L"%I64d", static_cast<INT64>(m_counter.TotalSize())));
@@ -151,22 +146,19 @@ HRESULT CVarnolithExaminHandler::GetInfo(int kind, VARIANT* value)
         default:
             return E_NOTIMPL;
         }
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT CVarnolithExaminHandler::Stop(int op, int)
 {
     if (op != ENG_OP_SCAN)
         return E_NOTIMPL;
-    try {
+    atl::NoThrow([&] {
         if (m_mainLoaded) {
             if (IVarnolithEngine* engine = m_holder->Engine())
                 engine->StopScan();
         }
-    } catch (...) {
-    }
+    });
     return S_OK;
 }
 
@@ -180,11 +172,10 @@ void CVarnolithExaminHandler::OnSoftItem(int op, IVarnolithSoftItem* item)
 {
     if (op != ENG_OP_SCAN || !item)
         return;
-    try {
+    atl::NoThrow([&] {
         if (item->GetKind() != SOFTKIND_UNSUPPORTED)
             m_counter.AddFoundSoft(item);
-    } catch (...) {
-    }
+    });
 }
 
 void CVarnolithExaminHandler::OnEnd(int op, LPARAM)
@@ -194,10 +185,7 @@ void CVarnolithExaminHandler::OnEnd(int op, LPARAM)
     m_scanRunning = false;
     m_examRunning = false;
     int rarelyUsed = 0;
-    try {
-        rarelyUsed = m_counter.OnScanFinished();
-    } catch (...) {
-    }
+    atl::NoThrow([&] { rarelyUsed = m_counter.OnScanFinished(); });
     // The caller may release the scanner inside its callback: nothing of
     // this object is touched after it.
     if (ScanCompleteCallback callback = m_callback.load())

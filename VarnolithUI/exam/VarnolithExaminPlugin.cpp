@@ -45,9 +45,7 @@ atl::CString IdText(int id)
 
 CVarnolithExaminPlugin::CVarnolithExaminPlugin() : m_proxy(new CSoftEngProxyExam) {}
 
-CVarnolithExaminPlugin::~CVarnolithExaminPlugin() = default;
-
-void CVarnolithExaminPlugin::Release()
+CVarnolithExaminPlugin::~CVarnolithExaminPlugin()
 {
     atl::NoThrow([&] {
         {
@@ -56,6 +54,10 @@ void CVarnolithExaminPlugin::Release()
         }
         m_proxy->UnloadEngine();
     });
+}
+
+void CVarnolithExaminPlugin::Release()
+{
     delete this;
 }
 
@@ -176,6 +178,13 @@ BOOL CVarnolithExaminPlugin::HasWorkLeft()
     return PendingExamItems().empty() ? FALSE : TRUE;
 }
 
+bool CVarnolithExaminPlugin::IsCurrentFinding(int id)
+{
+    const std::vector<SoftCatEntry> found = m_proxy->GetExamItems();
+    return std::any_of(found.begin(), found.end(),
+                       [&](const SoftCatEntry& entry) { return KeyId(entry.item.Get()) == id; });
+}
+
 void CVarnolithExaminPlugin::AddSubItems(ExaminItem& item, const std::vector<SoftCatEntry>& pending)
 {
     std::vector<ExaminItemInfo> records;
@@ -263,6 +272,11 @@ void CVarnolithExaminPlugin::QueueItem(const atl::CString& id)
         m_queue.push_back(id);
 }
 
+void CVarnolithExaminPlugin::DropQueuedItem(const atl::CString& id)
+{
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), id), m_queue.end());
+}
+
 bool CVarnolithExaminPlugin::IsQueueComplete()
 {
     if (m_queue.empty())
@@ -278,6 +292,10 @@ int CVarnolithExaminPlugin::Fix(BOOL selected, const ExaminItemInfo* record, int
 {
     int result = 0;
     atl::NoThrow([&] {
+        // The user's last word on a finding holds: a fix after an ignore
+        // takes the ignore back, so the finding counts as work again.
+        if (selected && record && action != EXAM_ACTION_IGNORE && IsCurrentFinding(record->id))
+            UnignoreExamItem(record->id);
         if (!HasWorkLeft()) {
             LaunchHostCleanup();
             return;
@@ -286,10 +304,15 @@ int CVarnolithExaminPlugin::Fix(BOOL selected, const ExaminItemInfo* record, int
             result = 1;
             return;
         }
-        if (action == EXAM_ACTION_IGNORE)
+        if (action == EXAM_ACTION_IGNORE) {
             IgnoreExamItem(record->id);
-        else
+            DropQueuedItem(IdText(record->id));
+        } else if (IsCurrentFinding(record->id)) {
             QueueItem(IdText(record->id));
+        } else {
+            result = 1; // the check item itself, or a program no longer found: nothing to clean
+            return;
+        }
         // The last finding decided, whichever way, starts the clean of the queued ones.
         if (IsQueueComplete())
             CleanQueuedItems();

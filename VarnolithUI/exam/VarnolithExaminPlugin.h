@@ -35,8 +35,11 @@ public:
     int VN_METHOD OpenTool(int, int, int) override;
     int VN_METHOD Fix(BOOL selected, const ExaminItemInfo* item, int reserved, int action) override;
     int VN_METHOD Reserved2() override { return 1; }
+    void VN_DESTRUCTOR Destroy(unsigned int) override { delete this; }
 
 private:
+    // Empties the item list and unloads the engine: whichever slot the host
+    // frees the plug-in through.
     ~CVarnolithExaminPlugin();
 
     void ReadConfig(ITarnisConfReader* reader);
@@ -45,8 +48,11 @@ private:
     // The health-check findings not ignored in this host run.
     std::vector<SoftCatEntry> PendingExamItems();
     BOOL HasWorkLeft();
+    // Whether the last examination found the program, ignored or not.
+    bool IsCurrentFinding(int id);
     void AddSubItems(ExaminItem& item, const std::vector<SoftCatEntry>& pending);
     void QueueItem(const atl::CString& id);
+    void DropQueuedItem(const atl::CString& id);
     // TRUE when every pending finding is queued (and something is).
     bool IsQueueComplete();
     void CleanQueuedItems();

@@ -17,6 +17,17 @@ ComPtr<I> AsSite(IUnknown* element)
 
 } // namespace
 
+bool IsSameObject(IUnknown* a, IUnknown* b)
+{
+    if (!a || !b)
+        return false;
+    ComPtr<IUnknown> ia, ib;
+    if (FAILED(a->QueryInterface(IID_IUnknown, ia.PutVoid())) ||
+        FAILED(b->QueryInterface(IID_IUnknown, ib.PutVoid())))
+        return false;
+    return ia.Get() == ib.Get();
+}
+
 HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data)
 {
     ComPtr<Isite> site = AsSite<Isite>(element);
@@ -118,6 +129,17 @@ ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
     if (FAILED(table->GetImage(key.Get(), image.Put())))
         image.Reset();
     return image;
+}
+
+atl::CString GetResourceString(Isite_resource* table, const wchar_t* name)
+{
+    if (!table)
+        return atl::CString();
+    atl::BStr key(name);
+    atl::BStr text;
+    if (table->GetString(key.Get(), text.Put()) != S_OK)
+        return atl::CString();
+    return atl::CString(text.Text());
 }
 
 HRESULT CreateSiteInSite(Isite_loader* loader, const wchar_t* path, IUnknown* parent, ComPtr<Isite>& out)

@@ -9,6 +9,9 @@
 
 namespace varnolith {
 
+// Whether both pointers are the same COM object (false when either is null).
+bool IsSameObject(IUnknown* a, IUnknown* b);
+
 HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data);
 atl::CString GetSiteStringProperty(IUnknown* element);
 atl::ComPtr<IUnknown> GetSiteObjectProperty(IUnknown* element);
@@ -28,6 +31,8 @@ void EnableActionButton(IUnknown* button, BOOL enable);
 
 // Resource table, loader and theme calls.
 atl::ComPtr<IUnknown> GetResourceImage(PaviloUI::Isite_resource* table, const wchar_t* name);
+// The named string of a table when it answers S_OK; empty otherwise.
+atl::CString GetResourceString(PaviloUI::Isite_resource* table, const wchar_t* name);
 HRESULT CreateSiteInSite(PaviloUI::Isite_loader* loader, const wchar_t* path, IUnknown* parent,
                          atl::ComPtr<PaviloUI::Isite>& out);
 HRESULT LoadThemeXml(PaviloUI::Isite_theme* theme, const wchar_t* path);

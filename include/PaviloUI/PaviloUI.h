@@ -5,11 +5,10 @@
 // interface's operation table (0 to 2 are QueryInterface, AddRef, Release);
 // the number after each operation is its position. A VN_RESERVED_SLOT is a
 // position the library never calls. The element interfaces share positions
-// 3 to 57 (the Isite operations), so style, rectangle and user-data calls
-// work on any typed element pointer; each is declared flat over IUnknown
-// because a typed interface reuses positions above 57 for operations of its
-// own. Positions 71 and 73 (skin, text style) are on every element table
-// except the list header's.
+// 3 to 57, declared once in Isite_base; each typed interface derives from it
+// and declares only its own positions from 58 on, because the typed tables
+// reuse those for operations of their own. Positions 71 and 73 (skin, text
+// style) are on every element table except the list header's.
 //
 // Isite_skin, Isite_registry, Isite_window and Isite_companion are reached
 // only through other objects; their identifiers are our own.
@@ -20,6 +19,10 @@
 //   Isite 22 GetCompanion       typed: the page window's companion object
 //   Isite_companion 21 Refresh  called after icons or rows were removed
 //   Isite_text 61 SetTextAlign  the (4, 0) call on a row's suggestion text
+//   Isite_text 63 SetTextState  the (0, 4, 1) state call on the rescan link
+//   Isite_button 66 SetImage    the picture of the result view's buttons
+//   Isite_element/_panel/_list 69 AfterRemove  the call with 0 that follows
+//                               taking a drawn icon out of its parent
 // This framework has no use for the layout call with 15 and the (1, 0x21)
 // call on the main list; the library does not make them.
 #include "VarnolithAbi.h"
@@ -189,8 +192,10 @@ struct Isite_companion : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Refresh() = 0; // 21
 };
 
-// Every element answers it.
-struct Isite : IUnknown {
+// Positions 3 to 57, the same on every element table, so style, rectangle
+// and user-data calls work on any typed element pointer. Never asked for
+// by itself: it has no identifier.
+struct Isite_base : IUnknown {
     VN_RESERVED_SLOT(3)
     VN_RESERVED_SLOT(4)
     VN_RESERVED_SLOT(5)
@@ -246,6 +251,10 @@ struct Isite : IUnknown {
     VN_RESERVED_SLOT(55)
     VN_RESERVED_SLOT(56)
     VN_RESERVED_SLOT(57)
+};
+
+// Every element answers it.
+struct Isite : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     VN_RESERVED_SLOT(60)
@@ -265,62 +274,7 @@ struct Isite : IUnknown {
 };
 
 // The element interface of the pop-up windows; the same table as Isite.
-struct Isite_control : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_control : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     VN_RESERVED_SLOT(60)
@@ -340,62 +294,7 @@ struct Isite_control : IUnknown {
 };
 
 // Containers: child lookup. Isite_element, Isite_panel and Isite_list share one table.
-struct Isite_element : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_element : Isite_base {
     VN_RESERVED_SLOT(58)
     virtual HRESULT STDMETHODCALLTYPE GetItem(VARIANT index, Isite** item) = 0; // 59
     virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0; // 60
@@ -407,7 +306,7 @@ struct Isite_element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -431,62 +330,7 @@ struct Isite_element : IUnknown {
 };
 
 // Containers of child elements.
-struct Isite_panel : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_panel : Isite_base {
     VN_RESERVED_SLOT(58)
     virtual HRESULT STDMETHODCALLTYPE GetItem(VARIANT index, Isite** item) = 0; // 59
     virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0; // 60
@@ -498,7 +342,7 @@ struct Isite_panel : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -522,62 +366,7 @@ struct Isite_panel : IUnknown {
 };
 
 // Lists of rows, numbered from 0.
-struct Isite_list : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_list : Isite_base {
     VN_RESERVED_SLOT(58)
     virtual HRESULT STDMETHODCALLTYPE GetItem(VARIANT index, Isite** item) = 0; // 59
     virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0; // 60
@@ -589,7 +378,7 @@ struct Isite_list : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -615,68 +404,13 @@ struct Isite_list : IUnknown {
 // Texts, plain or with the rich-text markup. SetTitleFlag is the setting
 // list-header titles get; SetTextAlign is the two-value text call of the
 // list rows' suggestion text.
-struct Isite_text : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_text : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE SetText(BSTR text) = 0; // 58
     VN_RESERVED_SLOT(59)
     virtual HRESULT STDMETHODCALLTYPE SetTextFlag(int flag) = 0; // 60
     virtual HRESULT STDMETHODCALLTYPE SetTextAlign(int align, int reserved) = 0; // 61
     virtual HRESULT STDMETHODCALLTYPE SetTitleFlag(int flag) = 0; // 62
-    VN_RESERVED_SLOT(63)
+    virtual HRESULT STDMETHODCALLTYPE SetTextState(int a, int b, int c) = 0; // 63
     VN_RESERVED_SLOT(64)
     VN_RESERVED_SLOT(65)
     VN_RESERVED_SLOT(66)
@@ -690,62 +424,7 @@ struct Isite_text : IUnknown {
 };
 
 // Buttons and check boxes; GetCheck gives a non-zero state when checked.
-struct Isite_button : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_button : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     VN_RESERVED_SLOT(60)
@@ -754,7 +433,7 @@ struct Isite_button : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetCheck(BOOL checked) = 0; // 63
     virtual HRESULT STDMETHODCALLTYPE GetCheck(SHORT* state) = 0; // 64
     virtual HRESULT STDMETHODCALLTYPE SetCheckImage(IUnknown* image) = 0; // 65
-    VN_RESERVED_SLOT(66)
+    virtual HRESULT STDMETHODCALLTYPE SetImage(IUnknown* image) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE SetFont(IUnknown* font) = 0; // 68
     VN_RESERVED_SLOT(69)
@@ -766,62 +445,7 @@ struct Isite_button : IUnknown {
 
 // Pictures and movies: delays are a VT_ARRAY|VT_UI4 SAFEARRAY of
 // milliseconds; Play mode 0 stops, 1 loops, 2 plays once.
-struct Isite_image : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_image : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     virtual HRESULT STDMETHODCALLTYPE SetFrameDelays(int count, int reserved, VARIANT delays) = 0; // 60
@@ -841,62 +465,7 @@ struct Isite_image : IUnknown {
 };
 
 // Progress bars.
-struct Isite_progress : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_progress : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     VN_RESERVED_SLOT(60)
@@ -920,62 +489,7 @@ struct Isite_progress : IUnknown {
 
 // List headers. The numbered settings are the framework's own; the library
 // passes the values its dialogs give.
-struct Isite_column : IUnknown {
-    VN_RESERVED_SLOT(3)
-    VN_RESERVED_SLOT(4)
-    VN_RESERVED_SLOT(5)
-    VN_RESERVED_SLOT(6)
-    virtual HRESULT STDMETHODCALLTYPE SetTemplateData(IUnknown* data, BSTR text) = 0; // 7
-    virtual HRESULT STDMETHODCALLTYPE GetTemplateData(IUnknown** data, int reserved) = 0; // 8
-    VN_RESERVED_SLOT(9)
-    virtual HRESULT STDMETHODCALLTYPE SetId(int id) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE GetId(SHORT* id) = 0; // 11
-    VN_RESERVED_SLOT(12)
-    virtual HRESULT STDMETHODCALLTYPE SetToolTip(BSTR text) = 0; // 13
-    VN_RESERVED_SLOT(14)
-    VN_RESERVED_SLOT(15)
-    virtual HRESULT STDMETHODCALLTYPE GetRect(RECT* rect) = 0; // 16
-    virtual HRESULT STDMETHODCALLTYPE SetRect(const RECT* rect, int relayout) = 0; // 17
-    VN_RESERVED_SLOT(18)
-    virtual HRESULT STDMETHODCALLTYPE GetStringProperty(BSTR* text) = 0; // 19
-    VN_RESERVED_SLOT(20)
-    VN_RESERVED_SLOT(21)
-    virtual HRESULT STDMETHODCALLTYPE GetCompanion(Isite_companion** companion) = 0; // 22
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyle(DWORD add, DWORD remove) = 0; // 23
-    virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0; // 24
-    VN_RESERVED_SLOT(25)
-    virtual HRESULT STDMETHODCALLTYPE ModifyStyleEx(DWORD add, DWORD remove) = 0; // 26
-    VN_RESERVED_SLOT(27)
-    VN_RESERVED_SLOT(28)
-    VN_RESERVED_SLOT(29)
-    VN_RESERVED_SLOT(30)
-    virtual HRESULT STDMETHODCALLTYPE SetElementSetting(int value) = 0; // 31
-    VN_RESERVED_SLOT(32)
-    VN_RESERVED_SLOT(33)
-    VN_RESERVED_SLOT(34)
-    virtual HRESULT STDMETHODCALLTYPE GetObjectProperty(IUnknown** object) = 0; // 35
-    VN_RESERVED_SLOT(36)
-    VN_RESERVED_SLOT(37)
-    VN_RESERVED_SLOT(38)
-    virtual HRESULT STDMETHODCALLTYPE Update(int what) = 0; // 39
-    VN_RESERVED_SLOT(40)
-    virtual HRESULT STDMETHODCALLTYPE GetHwnd(HWND* hwnd) = 0; // 41
-    VN_RESERVED_SLOT(42)
-    virtual HRESULT STDMETHODCALLTYPE GetParent(Isite** parent) = 0; // 43
-    virtual HRESULT STDMETHODCALLTYPE SetParent(Isite* parent) = 0; // 44
-    VN_RESERVED_SLOT(45)
-    VN_RESERVED_SLOT(46)
-    virtual HRESULT STDMETHODCALLTYPE GetUserData(DWORD* data) = 0; // 47
-    virtual HRESULT STDMETHODCALLTYPE SetUserData(DWORD data) = 0; // 48
-    VN_RESERVED_SLOT(49)
-    VN_RESERVED_SLOT(50)
-    VN_RESERVED_SLOT(51)
-    VN_RESERVED_SLOT(52)
-    VN_RESERVED_SLOT(53)
-    VN_RESERVED_SLOT(54)
-    VN_RESERVED_SLOT(55)
-    VN_RESERVED_SLOT(56)
-    VN_RESERVED_SLOT(57)
+struct Isite_column : Isite_base {
     VN_RESERVED_SLOT(58)
     VN_RESERVED_SLOT(59)
     VN_RESERVED_SLOT(60)

@@ -190,9 +190,13 @@ private:
             return true;
         }
         if (inner.compare(0, 5, L"soft ") == 0) {
-            const std::wstring key = standin::Trim(inner.substr(5));
-            if (key.empty() || key.find_first_of(L" \t|") != std::wstring::npos) {
-                error = L"a program key must be one word without '|'";
+            const std::wstring written = standin::Trim(inner.substr(5));
+            // In quotes, a key may be empty or blank, as an engine's may.
+            const bool quoted = written.size() >= 2 && written.front() == L'"' && written.back() == L'"';
+            const std::wstring key = standin::Unquote(written);
+            if ((!quoted && (key.empty() || key.find_first_of(L" \t") != std::wstring::npos)) ||
+                key.find(L'|') != std::wstring::npos) {
+                error = L"a program key must be one word or a quoted text, without '|'";
                 return false;
             }
             if (!m_keys.insert(key).second) {

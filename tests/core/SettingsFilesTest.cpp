@@ -10,20 +10,22 @@
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
-#include "core/store/HistoryIconFile.h"
 
 #include "core/store/CleanFailList.h"
 #include "core/store/CleanFailStore.h"
 #include "core/store/CleanHistory.h"
+#include "core/store/HistoryIconFile.h"
 #include "core/store/IgnoreList.h"
 #include "core/store/IgnoreSoftStore.h"
 #include "core/store/IniPaths.h"
 #include "core/store/IniReader.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -122,6 +124,17 @@ class_id = 7
 name = 极光浏览器
 url = "http://example.invalid/极光?a=1&b=2"
 revision = 12
+icon = C:\windows\notepad.exe,0
+)";
+
+// Programs whose keys the settings files cannot hold as names.
+const char kNamelessItems[] = u8R"(
+[soft ""]
+name = 无键
+icon = C:\windows\notepad.exe,0
+url = http://example.invalid/empty
+[soft " "]
+name = Blank
 icon = C:\windows\notepad.exe,0
 )";
 
@@ -465,6 +478,106 @@ TEST(SettingsFiles, ValuesWrittenStayOnOneLine)
     EXPECT_EQ(L"<none>", Profile(IniPath(), L"ignoresoft", L"id")) << "no section made by a value";
     EXPECT_EQ(L"1|3  [ignoresoft]  id=1;", Profile(IniPath(), L"cleanfail", L"8"));
     EXPECT_EQ(L"1|1", Profile(IniPath(), L"cleanfail", L"7"));
+}
+
+TEST(SettingsFiles, AnEmptyNameHidesNoRecordAfterIt)
+{
+    // Names far beyond the first buffer after the empty one.
+    std::vector<std::wstring> many;
+    ManyKeys(&many);
+    std::wstring manyRecords;
+    for (const std::wstring& key : many)
+        manyRecords += key + L"=1|1\r\n";
+    std::vector<std::wstring> allKeys{L"7", L"8"};
+    allKeys.insert(allKeys.end(), many.begin(), many.end());
+
+    struct Case {
+        const char* name;
+        std::wstring records;
+        std::vector<std::wstring> keys;
+    } cases[] = {
+        {"empty name first", L"=1|1\r\n7=3|9\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"blank name first", L" =1|1\r\n7=3|9\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"empty name between", L"7=3|9\r\n =1|1\r\n8=2|4\r\n", {L"7", L"8"}},
+        {"empty name before a long list", L"=1|1\r\n7=3|9\r\n8=2|4\r\n" + manyRecords, allKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool store : {false, true}) {
+            SCOPED_TRACE(store ? "proxy store" : "page list");
+            WriteUnicodeFile(IniPath(), L"[cleanfail]\r\n" + c.records + L"[ignoresoft]\r\nid=3;\r\n");
+            std::vector<CString> keys;
+            varnolith::CIniReader(IniPath().c_str()).GetCleanFailKeys(keys);
+            EXPECT_EQ(c.keys, Strings(keys));
+            if (store) {
+                varnolith::CCleanFailStore s;
+                s.Load();
+                EXPECT_TRUE(s.IsRepeatedFailure(L"8", L"4"));
+                s.AddFailure(nullptr, L"7", L"9");
+            } else {
+                varnolith::CCleanFailList list;
+                list.Load();
+                const std::vector<std::wstring> loaded = Records(list);
+                EXPECT_EQ(c.keys.size(), loaded.size());
+                EXPECT_EQ((std::vector<std::wstring>{L"7:3:9", L"8:2:4"}),
+                          std::vector<std::wstring>(loaded.begin(), loaded.begin() + std::min<size_t>(2, loaded.size())));
+                EXPECT_EQ(4, list.AddFailure(L"7", L"9"));
+            }
+            EXPECT_EQ(L"4|9", Profile(IniPath(), L"cleanfail", L"7")) << "the count goes on from the file's";
+            EXPECT_EQ(L"2|4", Profile(IniPath(), L"cleanfail", L"8"));
+            EXPECT_EQ(L"3;", Profile(IniPath(), L"ignoresoft", L"id"));
+        }
+    }
+
+    WriteUnicodeFile(HistoryPath(), L"[]\r\nname=nobody\r\n[77]\r\nname=x\r\n[ ]\r\nname=y\r\n[78]\r\nname=z\r\n");
+    EXPECT_EQ((std::vector<std::wstring>{L"77", L"78"}), SectionNames(HistoryPath())) << "history sections";
+}
+
+TEST(SettingsFiles, AnItemWithAnEmptyKeyLeavesTheFilesUnchanged)
+{
+    EngineScenario scenario(kNamelessItems);
+    ScannedItems items;
+    ASSERT_NE(nullptr, items[L""]);
+    ASSERT_NE(nullptr, items[L" "]);
+    const std::wstring iconFolder = AppDataCleanFolder() + L"Varnolith\\";
+    for (bool filesExist : {true, false}) {
+        SCOPED_TRACE(filesExist ? "existing files" : "no files");
+        ::DeleteFileW(IniPath().c_str());
+        ::DeleteFileW(HistoryPath().c_str());
+        RemoveTree(iconFolder);
+        if (filesExist) {
+            WriteUnicodeFile(IniPath(), L"[cleanfail]\r\n7=3|9\r\n");
+            WriteUnicodeFile(HistoryPath(), L"[77]\r\nname=x\r\ncleandate=5\r\nurl=\r\n");
+        }
+        const std::string ini = ReadFileText(IniPath());
+        const std::string history = ReadFileText(HistoryPath());
+        for (const wchar_t* key : {L"", L" ", L"\r\n"}) {
+            SCOPED_TRACE(Narrow(key));
+            varnolith::CCleanFailList list;
+            list.Load();
+            EXPECT_EQ(0, list.AddFailure(key, L"0"));
+            EXPECT_FALSE(list.HasFailedTimes(key, L"0", 1)) << "nothing recorded in memory either";
+            list.RemoveKey(key);
+            varnolith::CIniReader(IniPath().c_str()).DeleteCleanFailKey(key);
+
+            IVarnolithSoftItem* item = items[key];
+            varnolith::CCleanFailStore store;
+            store.Load();
+            store.AddFailure(item, key, L"0");
+            store.AddFailure(item, key, L"0");
+            EXPECT_FALSE(store.IsRepeatedFailure(key, L"0"));
+            EXPECT_EQ(0, store.GetItemCount());
+            if (item) {
+                EXPECT_FALSE(varnolith::WriteCleanHistoryEntry(item));
+            }
+
+            EXPECT_EQ(filesExist, varnolith::FileExists(IniPath().c_str()));
+            EXPECT_EQ(filesExist, varnolith::FileExists(HistoryPath().c_str()));
+            EXPECT_EQ(ini, ReadFileText(IniPath()));
+            EXPECT_EQ(history, ReadFileText(HistoryPath()));
+            EXPECT_FALSE(varnolith::FileExists(iconFolder.c_str())) << "no icon saved for it";
+        }
+    }
 }
 
 TEST(CIniReader, ReadsNamesInFileOrderAndWholeValues)

@@ -37,6 +37,24 @@ def make_tree(root):
     return ({as_entry(n): d for n, d in files.items()}, {as_entry(f) for f in folders})
 
 
+def make_linked_tree(root, outside):
+    """Real files, two links back to the root (a loop that never ends when
+    followed) and one to a folder outside it. Unix links are what Wine's
+    folder search reports as reparse points; it cannot make junctions."""
+    files = {"real.txt": b"real\n", "sub/inner.txt": b"inner\n"}
+    os.makedirs(os.path.join(root, "sub"))
+    os.makedirs(outside)
+    with open(os.path.join(outside, "secret.txt"), "wb") as f:
+        f.write(b"not scan data\n")
+    for name, data in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(data)
+    os.symlink(root, os.path.join(root, "loop"))
+    os.symlink("..", os.path.join(root, "sub", "back"))
+    os.symlink(outside, os.path.join(root, "elsewhere"))
+    return {n.replace("/", "\\"): d for n, d in files.items()}, {"sub"}
+
+
 def wine_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
@@ -104,6 +122,21 @@ def main():
         # 1 is a warning (the backslashes); anything above is an error.
         check(tested.returncode in (0, 1), f"unzip -t: {tested.returncode} {tested.stdout!r}")
         check(b"No errors detected" in tested.stdout, f"unzip -t: {tested.stdout!r}")
+
+        # Links are left out: the walk ends and the archive holds the real tree.
+        linked = os.path.join(work, "linked")
+        real_files, real_folders = make_linked_tree(linked, os.path.join(work, "outside"))
+        try:
+            result = run_zip(args, linked, work, "linked.zip")
+            check(result.returncode == 0, f"linked tree: {result.returncode} {result.stderr!r}")
+            with zipfile.ZipFile(os.path.join(work, "linked.zip")) as z:
+                check(z.testzip() is None, "linked tree: a damaged entry")
+                names = set(z.namelist())
+                check(names == set(real_files) | real_folders, f"linked tree: entries {sorted(names)}")
+                for name, data in real_files.items():
+                    check(name in names and z.read(name) == data, f"linked tree: {name} differs")
+        except subprocess.TimeoutExpired:
+            failures.append("linked tree: the walk did not end")
 
         # The archive cannot be made where a file stands in the folder's way.
         blocker = os.path.join(work, "blocker")

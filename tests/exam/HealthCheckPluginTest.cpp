@@ -113,6 +113,28 @@ std::wstring TextAt(const ExaminItemInfo& record, size_t offset)
     return reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(&record) + offset);
 }
 
+// Frees an object through the slot of its table as a host's compiler calls
+// a virtual destructor: `this` in ECX, the flags pushed, the callee popping
+// them. Returns how far the call left the stack moved (0 when it popped
+// exactly the flags).
+int CallDestructorSlot(void* object, int slot, unsigned int flags)
+{
+    void* const fn = (*static_cast<void* const* const*>(object))[slot];
+    int moved = 0;
+    asm volatile("movl %[obj], %%ecx\n\t"
+                 "movl %[fn], %%eax\n\t"
+                 "movl %%esp, %%esi\n\t"
+                 "pushl %[flags]\n\t"
+                 "call *%%eax\n\t"
+                 "movl %%esi, %%eax\n\t"
+                 "subl %%esp, %%eax\n\t"
+                 "movl %%esi, %%esp\n\t"
+                 : "=a"(moved)
+                 : [flags] "m"(flags), [obj] "m"(object), [fn] "m"(fn)
+                 : "ecx", "edx", "esi", "memory", "cc");
+    return moved;
+}
+
 // Every fixed program's registry mark: value name -> data.
 std::map<std::wstring, std::wstring> ReadMarks()
 {
@@ -201,6 +223,26 @@ protected:
         }
         return plugin;
     }
+    struct Examined {
+        ITarnisExaminPlugin* plugin = nullptr;
+        ExaminItemInfo check = {};
+        std::vector<ExaminItemInfo> subs;
+    };
+    // In a host run of its own, with nothing logged and no program marked: a
+    // plug-in that has examined, its check item and its sub-records.
+    Examined ExamineInNewHostRun()
+    {
+        m_hostWindow.Recreate();
+        m_standins.ClearLog();
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMarkKey);
+        Examined run;
+        run.plugin = MakeReady();
+        if (run.plugin) {
+            EXPECT_EQ(run.plugin->Examine(0, 0, &run.check), S_OK);
+            run.subs = SubItems(run.plugin, run.check);
+        }
+        return run;
+    }
     static std::vector<ExaminItemInfo> SubItems(ITarnisExaminPlugin* plugin, const ExaminItemInfo& item)
     {
         std::vector<ExaminItemInfo> subs(static_cast<size_t>(plugin->GetSubItemCount(&item)));
@@ -275,6 +317,29 @@ TEST_F(HealthCheckPlugin, FactoryAndPluginAnswers)
     EXPECT_EQ(plugin->Reserved1(1, 2), 0);
     EXPECT_EQ(plugin->Reserved2(), 1);
     EXPECT_EQ(plugin->GetSubItemCount(nullptr), 0);
+}
+
+// The last operation of both tables is the destructor: a host that frees
+// an object through it frees the object, whatever flags it passes.
+TEST_F(HealthCheckPlugin, TheHostFreesThroughTheDestructorSlot)
+{
+    const int kPluginDestructor = 13;  // after Reserved2
+    const int kFactoryDestructor = 5;  // after CreatePlugin
+    const std::wstring copy = SuiteDir() + L"Varnolith\\VarnolithEngExam.dll";
+    for (unsigned int flags : {1u, 0u}) {
+        SCOPED_TRACE(flags);
+        EngineScenario scenario(kCatalog);
+        ITarnisExaminPlugin* plugin = MakeReady();
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_NE(::GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
+        m_plugins.clear();
+        EXPECT_EQ(CallDestructorSlot(plugin, kPluginDestructor, flags), 0);
+        EXPECT_EQ(::GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the engine copy is deleted";
+        EXPECT_EQ(scenario.Calls(L"Uninit").size(), 1u);
+    }
+    ITarnisExaminPluginFactory* factory = m_factory;
+    m_factory = nullptr;
+    EXPECT_EQ(CallDestructorSlot(factory, kFactoryDestructor, 1), 0);
 }
 
 TEST_F(HealthCheckPlugin, TheRecordsCarryEveryFieldAtItsOffset)
@@ -413,6 +478,61 @@ TEST_F(HealthCheckPlugin, IgnoreOneAndQueueTheRestInEitherOrder)
         EXPECT_EQ(runs[0].object, L"item:501");
         EXPECT_EQ(scenario.Calls(L"EndFollowUp").size(), 1u);
         EXPECT_EQ(ExamIgnores(), L"502;");
+        ReleasePlugins();
+    }
+}
+
+TEST_F(HealthCheckPlugin, TheLastDecisionForAFindingHolds)
+{
+    struct Step {
+        int id;
+        int action;
+        int result;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int> cleaned; // by the one clean, in the order fixed
+        std::wstring ignores;
+    } cases[] = {
+        {"fixed, then ignored", {{501, 1, 0}, {501, 16, 0}, {502, 1, 0}, {503, 1, 0}}, {502, 503}, L"501;"},
+        {"ignored, then fixed", {{501, 16, 0}, {501, 1, 0}, {502, 1, 0}, {503, 1, 0}}, {501, 502, 503}, L""},
+        {"all ignored, then the last fixed", {{501, 16, 0}, {502, 16, 0}, {503, 16, 0}, {503, 1, 0}}, {503},
+         L"501;502;"},
+        {"the check item and an unknown id", {{101, 1, 1}, {999, 1, 1}, {501, 1, 0}, {502, 1, 0}, {503, 1, 0}},
+         {501, 502, 503}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineScenario scenario(kCatalog);
+        const Examined run = ExamineInNewHostRun();
+        ASSERT_NE(run.plugin, nullptr);
+        ASSERT_EQ(run.subs.size(), 3u);
+        // Besides the findings: the check item's own record and one of no program found.
+        std::vector<ExaminItemInfo> records = run.subs;
+        records.push_back(run.check);
+        ExaminItemInfo unknown = run.subs[0];
+        unknown.id = 999;
+        records.push_back(unknown);
+        for (const Step& step : c.steps) {
+            EXPECT_TRUE(Cleans(scenario).empty()) << "nothing cleaned before the last finding is decided";
+            ExaminItemInfo record = MakeRecordFor(records, step.id);
+            EXPECT_EQ(run.plugin->Fix(TRUE, &record, 0, step.action), step.result) << step.id;
+        }
+        std::wstring keys;
+        std::map<std::wstring, std::wstring> marks;
+        std::string from;
+        for (int id : c.cleaned) {
+            const std::wstring text = std::to_wstring(id);
+            keys += (keys.empty() ? L"" : L"|") + text;
+            marks[text] = L"1";
+            from += Narrow(text) + "|";
+        }
+        EXPECT_EQ(Cleans(scenario), (std::vector<std::wstring>{keys}));
+        EXPECT_EQ(ReadMarks(), marks);
+        EXPECT_EQ(Reports(m_standins, "30"), (std::vector<std::string>{from}));
+        EXPECT_EQ(ExamIgnores(), c.ignores);
+        EXPECT_TRUE(m_standins.LogLines("Corvane started").empty()) << "there was work left";
         ReleasePlugins();
     }
 }

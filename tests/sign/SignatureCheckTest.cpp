@@ -3,9 +3,11 @@
 #include "SignFixtures.h"
 #include "SuiteTest.h"
 #include "atl/UniqueHandle.h"
+#include "core/trust/GuardedLoad.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace vntest;
@@ -247,4 +249,71 @@ TEST(SignatureRecord, RecordIsRewrittenOnEveryCall)
         EXPECT_EQ(text, nullptr);
     EXPECT_EQ(info.value, 0u);
     EXPECT_EQ(info.expiry, 0u);
+}
+
+// Certificate tables where a signed file never has one: each container digest
+// still matches, so only the table's place keeps the files out.
+TEST(SignaturePlacement, TableOnlyAfterEverythingTheLoaderMaps)
+{
+    const wchar_t* const fixtures[] = {
+        L"table_overlays_code",     // genuine container, then an entry laid over the sections
+        L"table_in_headers",        // in the header padding, before every section
+        L"table_over_last_section", // over the end of the last section, ending the file
+        L"table_before_section",    // the last section's bytes follow it
+        L"table_before_overlay",    // other bytes follow it
+    };
+    for (const wchar_t* fixture : fixtures) {
+        SCOPED_TRACE(Narrow(fixture));
+        std::wstring path = FixturePath(fixture);
+        ASSERT_TRUE(FileExists(path)) << Narrow(path);
+        CheckOutcome out = RunCheck(path);
+        EXPECT_FALSE(out.ran);
+        EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
+        EXPECT_EQ(out.kind, ERRTYPE_APP);
+        EXPECT_EQ(out.code, 1);
+        EXPECT_EQ(out.text, L"Certificate Table位置无效");
+
+        int kind = 77;
+        EXPECT_FALSE(varnolith::IsFileSignatureValid(path.c_str(), &kind));
+        EXPECT_EQ(kind, -1);
+        ::SetLastError(0xdeadbeef);
+        HMODULE module = varnolith::GuardedLoadLibrary(path.c_str());
+        EXPECT_EQ(module, nullptr);
+        EXPECT_EQ(::GetModuleHandleW(path.c_str()), nullptr) << "a refused library must not be loaded";
+        if (module)
+            ::FreeLibrary(module);
+    }
+}
+
+// The rewritten file really is the signed one with other code: its first
+// entry is the genuine container, and what the loader maps answers 666.
+TEST(SignaturePlacement, OverlaidFileCarriesTheGenuineContainerAndOtherCode)
+{
+    std::vector<BYTE> genuine = ReadFileBytes(FixturePath(L"container_2"));
+    std::vector<BYTE> overlaid = ReadFileBytes(FixturePath(L"table_overlays_code"));
+    PeLayout g, o;
+    ASSERT_TRUE(ReadPeLayout(genuine, &g));
+    ASSERT_TRUE(ReadPeLayout(overlaid, &o));
+    DWORD entry = (GetU32(genuine, g.certTableOffset) + 7) & ~7u;
+    ASSERT_LE(o.certTableOffset + entry, overlaid.size());
+    EXPECT_LT(o.certTableOffset, g.sectionTable + 40u * g.sections + 8) << "right after the section table";
+    EXPECT_TRUE(std::equal(genuine.begin() + g.certTableOffset, genuine.begin() + g.certTableOffset + entry,
+                           overlaid.begin() + o.certTableOffset));
+
+    // Loaded the plain way, without the gate, so the tests see what it would run.
+    struct Case {
+        const wchar_t* fixture;
+        int answer;
+    } const cases[] = {{L"container_2", 42}, {L"table_overlays_code", 666}};
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.fixture));
+        std::wstring path = temp.Path() + c.fixture + L".dll";
+        ASSERT_TRUE(WriteFileBytes(path, ReadFileBytes(FixturePath(c.fixture))));
+        LoadedModule module(path);
+        ASSERT_TRUE(module) << module.LoadError();
+        auto answer = module.Export<int (*)()>("SignSampleAnswer");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), c.answer);
+    }
 }

@@ -288,6 +288,12 @@ TEST_F(SignatureMalformed, HostileHeadersAndTables)
          L"Certificate Table大小与PE目录不符合", 0},
         {"file cut inside the entry", &c.container, [&](Bytes& f) { cutTo(f, f.size() - 1); }, FALSE,
          L"文件缺失", 0},
+        {"table off its 8-byte boundary", &c.container,
+         [&](Bytes& f) {
+             f.insert(f.begin() + cl.certTableOffset, 4, 0);
+             PutU32(f, cl.certDirOffset, cl.certTableOffset + 4);
+         },
+         FALSE, L"Certificate Table位置无效", 0},
         {"257 entries", &c.plain, [](Bytes& f) { AppendEmptyEntries(f, 257); }, FALSE,
          L"签名数量超过系统支持的最大值: 256", 0},
         {"256 entries, none a container", &c.plain, [](Bytes& f) { AppendEmptyEntries(f, 256); }, TRUE,

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <map>
+#include <memory>
 
 namespace vntest {
 
@@ -28,11 +29,11 @@ ChildCaseRegistrar::ChildCaseRegistrar(const wchar_t* name, ChildCaseFn fn)
 bool RunChildCaseIfAsked(int* exitCode)
 {
     int argc = 0;
-    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    std::unique_ptr<wchar_t*, decltype(&::LocalFree)> argv(::CommandLineToArgvW(::GetCommandLineW(), &argc),
+                                                           &::LocalFree);
     if (!argv)
         return false;
-    std::vector<std::wstring> args(argv, argv + argc);
-    ::LocalFree(argv);
+    std::vector<std::wstring> args(argv.get(), argv.get() + argc);
     const size_t prefix = ARRAYSIZE(kChildSwitch) - 1;
     if (args.size() < 2 || args[1].compare(0, prefix, kChildSwitch) != 0)
         return false;
@@ -74,15 +75,10 @@ std::wstring QuoteArg(const std::wstring& arg)
 
 ChildProcess::~ChildProcess()
 {
-    if (m_thread)
-        ::CloseHandle(m_thread);
-    if (!m_process)
-        return;
-    if (::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(m_process, 0xDEAD);
-        ::WaitForSingleObject(m_process, 5000);
+    if (m_process && ::WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_process.get(), 0xDEAD);
+        ::WaitForSingleObject(m_process.get(), 5000);
     }
-    ::CloseHandle(m_process);
 }
 
 bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, const EnvVars& env, bool suspended)
@@ -90,14 +86,15 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
     // This process's environment with the additions, as a sorted block.
     std::map<std::wstring, std::wstring, bool (*)(const std::wstring&, const std::wstring&)> vars(
         [](const std::wstring& a, const std::wstring& b) { return Lower(a) < Lower(b); });
-    if (wchar_t* block = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) {
+    std::unique_ptr<wchar_t, decltype(&::FreeEnvironmentStringsW)> inherited(::GetEnvironmentStringsW(),
+                                                                            &::FreeEnvironmentStringsW);
+    if (inherited) {
+        for (const wchar_t* p = inherited.get(); *p; p += wcslen(p) + 1) {
             std::wstring entry(p);
             size_t eq = entry.find(L'=', 1);
             if (eq != std::wstring::npos)
                 vars[entry.substr(0, eq)] = entry.substr(eq + 1);
         }
-        ::FreeEnvironmentStringsW(block);
     }
     for (const auto& [name, value] : env) {
         if (value.empty())
@@ -114,29 +111,27 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
     std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    HANDLE output = INVALID_HANDLE_VALUE;
+    atl::UniqueFile output; // ours closes once the child has inherited it
     if (!m_outputFile.empty()) {
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-        output = ::CreateFileW(m_outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (output == INVALID_HANDLE_VALUE) {
+        output.reset(::CreateFileW(m_outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!output) {
             m_error = ::GetLastError();
             return false;
         }
         si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = si.hStdError = output;
+        si.hStdOutput = si.hStdError = output.get();
     }
     PROCESS_INFORMATION pi = {};
     DWORD flags = CREATE_UNICODE_ENVIRONMENT | (suspended ? CREATE_SUSPENDED : 0);
-    const BOOL started = ::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, output != INVALID_HANDLE_VALUE,
+    const BOOL started = ::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, output ? TRUE : FALSE,
                                           flags, &block[0], folder.c_str(), &si, &pi);
     m_error = started ? 0 : ::GetLastError();
-    if (output != INVALID_HANDLE_VALUE)
-        ::CloseHandle(output);
     if (!started)
         return false;
-    m_thread = pi.hThread;
-    m_process = pi.hProcess;
+    m_thread.reset(pi.hThread);
+    m_process.reset(pi.hProcess);
     m_pid = pi.dwProcessId;
     return true;
 }
@@ -152,20 +147,20 @@ bool ChildProcess::StartCase(const std::wstring& exe, const wchar_t* name, const
 
 bool ChildProcess::Resume()
 {
-    return m_thread && ::ResumeThread(m_thread) != static_cast<DWORD>(-1);
+    return m_thread && ::ResumeThread(m_thread.get()) != static_cast<DWORD>(-1);
 }
 
 bool ChildProcess::Wait(DWORD timeoutMs, DWORD* exitCode)
 {
     if (!m_process)
         return false;
-    if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) {
-        ::TerminateProcess(m_process, 0xDEAD);
-        ::WaitForSingleObject(m_process, 5000);
+    if (::WaitForSingleObject(m_process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(m_process.get(), 0xDEAD);
+        ::WaitForSingleObject(m_process.get(), 5000);
         return false;
     }
     DWORD code = 0;
-    ::GetExitCodeProcess(m_process, &code);
+    ::GetExitCodeProcess(m_process.get(), &code);
     if (exitCode)
         *exitCode = code;
     return true;

@@ -5,6 +5,8 @@
 // A test executable registers child cases with VN_CHILD_CASE(Name) { ... }.
 // Started as "<exe> --vn-child=Name [args...]" it runs only that case and
 // exits with its result; gtest does not run.
+#include "atl/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -53,15 +55,15 @@ public:
     void SetOutputFile(const std::wstring& path) { m_outputFile = path; }
 
     DWORD Pid() const { return m_pid; }
-    HANDLE Handle() const { return m_process; }
+    HANDLE Handle() const { return m_process.get(); }
     DWORD StartError() const { return m_error; }
     // TRUE with the exit code when the child ended in time; a child that
     // did not is ended with code 0xDEAD and FALSE is returned.
     bool Wait(DWORD timeoutMs, DWORD* exitCode);
 
 private:
-    HANDLE m_process = nullptr;
-    HANDLE m_thread = nullptr;
+    atl::UniqueHandleNull m_process;
+    atl::UniqueHandleNull m_thread;
     DWORD m_pid = 0;
     DWORD m_error = 0;
     std::wstring m_outputFile;

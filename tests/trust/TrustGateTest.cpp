@@ -10,10 +10,12 @@
 #include "UnitChild.h"
 
 #include "TarnisBase.h"
+#include "atl/UniqueHandle.h"
 #include "core/sign/ZrCheckCertificate.h"
 #include "core/trust/FileTrust.h"
 #include "core/trust/GuardedLoad.h"
 #include "core/trust/TarnisPublicDLLHelper.h"
+#include "core/trust/TrustedLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,45 @@ VN_CHILD_CASE(Trust)
     return first != second ? 2 : first ? 1 : 0;
 }
 
-enum class Base { None, Suite, Unsigned, NoInitLibs, NoCreateObject, Resource, Container, Expired };
+// What HeldFileProbe.dll found in its DllMain, inside LoadLibraryW: the
+// error of opening its own file to write and to delete (0: it opened).
+struct ProbeFindings {
+    DWORD write = 0xFFFFFFFF;
+    DWORD remove = 0xFFFFFFFF;
+};
+
+ProbeFindings ReadProbe(HMODULE probe)
+{
+    using Getter = DWORD (*)();
+    auto get = [probe](const char* name) {
+        auto fn = reinterpret_cast<Getter>(reinterpret_cast<void*>(::GetProcAddress(probe, name)));
+        return fn ? fn() : 0xFFFFFFFF;
+    };
+    return {get("HeldFileWriteError"), get("HeldFileDeleteError")};
+}
+
+std::wstring ProbePath()
+{
+    return vntest::SuiteDir() + L"TrustFixtures\\HeldFileProbe.dll";
+}
+
+// Child: LoadTrustedLibrary on the target, a copy of the probe; 1 when it
+// was loaded and could be neither written nor deleted while it was mapped,
+// 0 when it could, 4 when it was not loaded, 5 when the child could not be
+// set up.
+VN_CHILD_CASE(HeldLoad)
+{
+    std::vector<std::wstring> rest = args;
+    if (!vntest::PrepareUnitChild(rest) || rest.size() != 1)
+        return 5;
+    atl::UniqueModule module(varnolith::LoadTrustedLibrary(rest[0].c_str()));
+    if (!module)
+        return 4;
+    ProbeFindings found = ReadProbe(module.get());
+    return found.write == ERROR_SHARING_VIOLATION && found.remove == ERROR_SHARING_VIOLATION ? 1 : 0;
+}
+
+enum class Base { None, Suite, Unsigned, NoInitLibs, NoCreateObject, Resource, Container, Expired, Overlaid };
 enum class Where { Short, Length255, Length256, Share };
 
 struct Setting {
@@ -54,6 +94,7 @@ struct TrustCase {
     bool trusted;
     bool rated; // the base library was asked about the file
     Where where = Where::Short;
+    bool probe = false; // HeldLoad on a copy of the probe instead of Trust
 };
 
 const wchar_t* VariantOf(Base base)
@@ -65,6 +106,7 @@ const wchar_t* VariantOf(Base base)
     case Base::Resource:       return L"TarnisBase.resource";
     case Base::Container:      return L"TarnisBase.container";
     case Base::Expired:        return L"TarnisBase.expired";
+    case Base::Overlaid:       return L"TarnisBase.overlaid";
     default:                   return nullptr;
     }
 }
@@ -128,10 +170,16 @@ protected:
         std::vector<std::wstring> args = {vntest::LibraryArg(library)};
         if (c.preload)
             args.push_back(vntest::PreloadArg(suite->Path(folder + L"TarnisBase.dll")));
-        args.push_back(kTarget);
+        if (c.probe) {
+            EXPECT_TRUE(suite->CopyIn(ProbePath(), folder + L"HeldFileProbe.dll"));
+            args.push_back(suite->Path(folder + L"HeldFileProbe.dll"));
+        } else {
+            args.push_back(kTarget);
+        }
 
         vntest::ChildProcess child;
-        EXPECT_TRUE(child.StartCase(host, L"Trust", args, standins.Vars(), true)) << child.StartError();
+        EXPECT_TRUE(child.StartCase(host, c.probe ? L"HeldLoad" : L"Trust", args, standins.Vars(), true))
+            << child.StartError();
         std::optional<vntest::DriverAnswer> vouch;
         if (c.vouch)
             vouch.emplace(child.Pid(), 1);
@@ -207,6 +255,8 @@ TEST_F(TrustGate, SignedBaseLibrary)
         {"expired container", Base::Expired, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"4"}}, true,
          true},
         {"resource block only", Base::Resource, false, false, {}, false, false},
+        // Its container still verifies, but the table lies over changed code.
+        {"container table over the code", Base::Overlaid, false, false, {}, false, false},
         {"resource block only, driver vouches", Base::Resource, false, true, {}, true, false},
         {"trailer, no InitLibs, property 5 known", Base::NoInitLibs, false, false,
          {{L"TarnisBase.File:Target.dll", L"P5", L"0x30000"}}, true, true},
@@ -248,6 +298,19 @@ TEST_F(TrustGate, RatingSeesThePath)
     };
     ASSERT_EQ(8u, lines.size());
     EXPECT_EQ(expected, std::vector<std::string>(lines.begin(), lines.begin() + 4));
+}
+
+// The file the base library rated is the file loaded: nobody can write or
+// delete it until LoadLibraryW has mapped it.
+TEST_F(TrustGate, TrustedLibraryIsHeldUntilMapped)
+{
+    vntest::StandinEnv standins;
+    TrustCase c{"rated and loaded", Base::Unsigned, true, false, {}, true, true};
+    c.probe = true;
+    EXPECT_EQ(1u, Run(c, standins));
+    std::vector<std::string> rated = standins.LogLines("TarnisBase TrustLevel");
+    ASSERT_EQ(1u, rated.size());
+    EXPECT_NE(std::string::npos, rated[0].find("HeldFileProbe.dll -> 1")) << rated[0];
 }
 
 // A module already in the process is loaded again without any check; one
@@ -310,6 +373,29 @@ TEST(GuardedLoadLibrary, SignatureKinds)
         if (module)
             ::FreeLibrary(module);
     }
+}
+
+// The file checked is the file loaded: nobody can write or delete it until
+// LoadLibraryW has mapped it. Loaded the plain way, the same file can be
+// opened for deleting while it is mapped.
+TEST(GuardedLoadLibrary, FileIsHeldUntilMapped)
+{
+#ifndef VARNOLITH_TEST_SIGNED_STANDINS
+    GTEST_SKIP() << "the key set cannot sign: the probe is unsigned";
+#endif
+    vntest::PrivateSuite suite(L"held");
+    ASSERT_TRUE(suite.CopyIn(ProbePath(), L"Guarded.dll"));
+    ASSERT_TRUE(suite.CopyIn(ProbePath(), L"Plain.dll"));
+
+    atl::UniqueModule guarded(varnolith::GuardedLoadLibrary(suite.Path(L"Guarded.dll").c_str()));
+    ASSERT_TRUE(guarded);
+    ProbeFindings held = ReadProbe(guarded.get());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), held.write);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), held.remove);
+
+    vntest::LoadedModule plain(suite.Path(L"Plain.dll"));
+    ASSERT_TRUE(plain) << plain.LoadError();
+    EXPECT_EQ(0u, ReadProbe(plain.Get()).remove);
 }
 
 TEST(GuardedLoadLibrary, DriverVouchingLoadsUnsigned)

@@ -4,13 +4,14 @@
 
 import os
 import random
+import struct
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from vnsign import keyset, pe  # noqa: E402
+from vnsign import keyset, pe, signing  # noqa: E402
 
 KEYSET = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
@@ -65,6 +66,47 @@ class KeySetFile(unittest.TestCase):
         keys = "".join(f"{r}.n = {(1 << 1023) | 1:x}\n{r}.e = 10001\n" for r in keyset.KEY_BITS)
         with self.assertRaisesRegex(ValueError, "trailer key must have a 4096-bit modulus"):
             keyset.load(self.write(words + keys))
+
+
+def tiny_image():
+    """A PE32 image: headers up to 0x200, one section of 0x200 raw bytes."""
+    data = bytearray(0x400)
+    data[0:2] = b"MZ"
+    pe.put_u32(data, 0x3C, 0x40)
+    data[0x40:0x44] = b"PE\0\0"
+    pe.put_u16(data, 0x46, 1)       # sections
+    pe.put_u16(data, 0x54, 0xE0)    # optional header size
+    pe.put_u16(data, 0x58, pe.PE32)
+    pe.put_u32(data, 0x58 + 36, 0x200)  # file alignment
+    pe.put_u32(data, 0x58 + 60, 0x200)  # size of headers
+    pe.put_u32(data, 0x58 + 92, 16)     # directories
+    section = 0x58 + 0xE0
+    data[section:section + 8] = b".text\0\0\0"
+    for i, value in enumerate((0x200, 0x1000, 0x200, 0x200)):
+        pe.put_u32(data, section + 8 + 4 * i, value)
+    data[0x200:0x400] = bytes((i * 5 + 1) & 0xFF for i in range(0x200))
+    data[0x300:0x306] = bytes.fromhex("b82a000000c3")
+    return data
+
+
+class OverlayCode(unittest.TestCase):
+    def test_code_changes_under_the_same_container_digest(self):
+        data = tiny_image()
+        attributes = signing.container_attributes(values={8: 5})
+        entry = struct.pack("<IHHHH", 12 + 16 + len(attributes), signing.CERT_REVISION,
+                            signing.CERT_TYPE_CONTAINER, 2, 20) + bytes(range(16)) + attributes
+        signing._append_entry(data, entry)
+        before = signing.container_digest(data, attributes)
+        genuine = bytes(data[0x400:])
+
+        signing.overlay_code(data, bytes.fromhex("b82a000000c3"), bytes.fromhex("b89a020000c3"))
+        image = pe.PeImage(data)
+        offset, size = image.cert_table
+        self.assertEqual(offset, 0x160)  # right after the section table
+        self.assertEqual(bytes(data[offset:offset + len(genuine)]), genuine)
+        self.assertEqual(offset + size, 0x400)  # the table ends with the section
+        self.assertEqual(bytes(data[0x300:0x306]), bytes.fromhex("b89a020000c3"))
+        self.assertEqual(signing.container_digest(data, attributes), before)
 
 
 @unittest.skipUnless(KEYSET, "no key set given")

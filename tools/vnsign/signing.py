@@ -146,21 +146,110 @@ def container_digest(data, attributes):
     return md5.digest()
 
 
-def sign_container(data, keys, kind=2, attributes=b"", bad=False, padding=b""):
-    """Appends a container entry (type 0xF000) to the certificate table."""
-    _open_table_at_end(data)
+def _raw_sections(image):
+    return [s for s in image.sections if s.raw_size]
+
+
+def _sections_end(image):
+    return max((s.raw_pointer + s.raw_size for s in _raw_sections(image)), default=image.headers_end)
+
+
+def _place_table(data, size, at):
+    """Makes room for a certificate table of size bytes somewhere a signed
+    file never has one and returns its offset:
+      headers       over the header padding after the section table
+      last-section  over the end of the last section's raw data, ending the file
+      before-last   inserted before the last section's raw data, which moves
+                    up by whole file-alignment units"""
+    image = PeImage(data)
+    if any(image.cert_table):
+        raise PeError("the file already has a certificate table")
+    sections = _raw_sections(image)
+    if not sections:
+        raise PeError("the image has no section with raw data")
+    last = max(sections, key=lambda s: s.raw_pointer)
+    if at == "headers":
+        offset = round8(image.headers_end)
+        if offset + size > min(s.raw_pointer for s in sections):
+            raise PeError("no room for the table in the header padding")
+    elif at == "last-section":
+        offset = (last.raw_pointer + last.raw_size - 64) & ~7
+        if offset <= last.raw_pointer or offset + size <= last.raw_pointer + last.raw_size:
+            raise PeError("the last section is too short to overlap")
+        del data[offset:]
+        data.extend(bytes(size))
+    elif at == "before-last":
+        offset = last.raw_pointer
+        alignment = u32(data, image.optional + 36) or 512
+        block = (size + alignment - 1) // alignment * alignment
+        data[offset:offset] = bytes(block)
+        for s in image.sections:
+            if s.raw_size and s.raw_pointer >= offset:
+                put_u32(data, s.header_offset + 20, s.raw_pointer + block)
+    else:
+        raise PeError(f"unknown table place '{at}'")
+    return offset
+
+
+def sign_container(data, keys, kind=2, attributes=b"", bad=False, padding=b"", at=None):
+    """Appends a container entry (type 0xF000) to the certificate table, or
+    makes it the only entry of a table placed as _place_table says."""
     signature_size = keys.keys["container"].size
     record = 4 + signature_size
     length = 8 + record + len(attributes)
+    head = struct.pack("<IHHHH", length, CERT_REVISION, CERT_TYPE_CONTAINER, kind, record)
+    if at:
+        offset = _place_table(data, round8(length), at)
+        entry = head + bytes(signature_size) + attributes
+        data[offset:offset + round8(length)] = entry + bytes(round8(length) - length)
+        PeImage(data).set_cert_table(offset, round8(length))
+    else:
+        _open_table_at_end(data)
     # The new entry is left out of its own digest, so it can be made first.
     digest = container_digest(data, attributes)
     signature = keys.keys["container"].sign_raw(digest)
     if bad:
         signature = bytearray(signature)
         _flip(signature, 40)
-    entry = struct.pack("<IHHHH", length, CERT_REVISION, CERT_TYPE_CONTAINER, kind, record)
-    entry += bytes(signature) + attributes
-    _append_entry(data, entry, padding)
+    if at:
+        data[offset + 12:offset + 12 + signature_size] = signature
+    else:
+        _append_entry(data, head + bytes(signature) + attributes, padding)
+
+
+def overlay_code(data, find, put):
+    """Rewrites the code of a container-signed file without changing its
+    container digest: its table moves into the header padding, the genuine
+    container first, then a second 0xF000 entry whose bytes lie over every
+    section's raw data with find replaced by put; the bytes the table moved
+    away from follow it."""
+    if len(find) != len(put) or not find:
+        raise PeError("find and put must be non-empty and of one length")
+    image = PeImage(data)
+    table_offset, table_size = image.cert_table
+    if not table_offset or table_offset + table_size != len(data):
+        raise PeError("the file has no certificate table at its end")
+    first = next((e for e in cert_entries(data, image) if e[2] == CERT_TYPE_CONTAINER), None)
+    if not first:
+        raise PeError("the file has no container")
+    genuine = bytes(data[first[0]:first[0] + round8(first[1])])
+    original = bytes(data[:table_offset])
+    at = round8(image.headers_end)
+    sections = _raw_sections(image)
+    second_start = at + len(genuine)
+    if not sections or second_start + 8 > min(s.raw_pointer for s in sections):
+        raise PeError("no room for the container in the header padding")
+    end = round8(_sections_end(image))
+    changed = bytearray(original[:end].ljust(end, b"\0"))
+    code_start = min(s.raw_pointer for s in sections)
+    body = bytes(changed[code_start:])
+    if find not in body:
+        raise PeError("the bytes to replace are not in the sections")
+    changed[code_start:] = body.replace(find, put)
+    second = struct.pack("<IHH", end - second_start, CERT_REVISION, CERT_TYPE_CONTAINER)
+    second += bytes(changed[second_start + 8:end])
+    data[:] = original[:at] + genuine + second + original[at:]
+    PeImage(data).set_cert_table(at, len(genuine) + len(second))
 
 
 def add_cert_entry(data, ctype, length):

@@ -88,13 +88,14 @@ void FreeStore(ThreadErrorStore* store)
     ::HeapFree(heap, 0, store);
 }
 
-ThreadErrorStore* NewStore(HANDLE mutex)
+// Without its mutex: the store takes that only once it is published.
+ThreadErrorStore* NewStore()
 {
     auto store = static_cast<ThreadErrorStore*>(
         ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(ThreadErrorStore)));
     if (!store)
         return nullptr;
-    store->mutex = mutex;
+    store->mutex = nullptr;
     store->tlsSlot = ::TlsAlloc();
     store->head.next = store->head.prev = &store->head;
     store->walk = nullptr;
@@ -128,13 +129,12 @@ void AttachErrorStore()
     wchar_t mutexName[64];
     MakeMutexName(mutexName);
     ::SetLastError(ERROR_SUCCESS);
-    HANDLE mutex = ::CreateMutexW(nullptr, TRUE, mutexName);
+    atl::UniqueHandleNull mutex(::CreateMutexW(nullptr, TRUE, mutexName));
     if (!mutex)
         return;
-    if (::GetLastError() == ERROR_ALREADY_EXISTS && !OwnsMutexAfterWait(mutex)) {
-        ::CloseHandle(mutex);
+    if (::GetLastError() == ERROR_ALREADY_EXISTS && !OwnsMutexAfterWait(mutex.get()))
         return;
-    }
+    atl::HeldMutex held(mutex.get());
 
     ATOM atom = 0;
     ThreadErrorStore* store = nullptr;
@@ -143,23 +143,21 @@ void AttachErrorStore()
     if (FindStoreAtom(&atom, &store)) {
         ok = store != nullptr;
     } else {
-        made = store = NewStore(mutex);
+        made = store = NewStore();
         ok = made && AddStoreAtom(made);
     }
     if (!ok) {
         DeleteStoreAtom();
-        ::ReleaseMutex(mutex);
         if (made)
-            FreeStore(made); // closes the mutex it holds
-        else
-            ::CloseHandle(mutex);
+            FreeStore(made);
         return;
     }
 
+    // A store made here keeps the creation mutex open; an existing one has
+    // its own, so ours closes.
+    if (made)
+        made->mutex = mutex.release();
     ++store->users;
-    ::ReleaseMutex(mutex);
-    if (store->mutex != mutex)
-        ::CloseHandle(mutex);
     g_store = store;
 }
 
@@ -195,6 +193,7 @@ ThreadErrorNode* GetThreadErrorRecord()
     }
     if (!OwnsMutexAfterWait(store->mutex))
         return nullptr;
+    atl::HeldMutex held(store->mutex);
 
     // Sweep the nodes of threads that have ended; remember our own.
     HANDLE heap = ::GetProcessHeap();
@@ -231,6 +230,5 @@ ThreadErrorNode* GetThreadErrorRecord()
         ::HeapFree(heap, 0, own);
         own = nullptr;
     }
-    ::ReleaseMutex(store->mutex);
     return own;
 }

@@ -21,6 +21,14 @@ ULONGLONG RoundUp8(ULONGLONG n)
     return (n + 7) & ~7ULL;
 }
 
+// Where the loader stops reading for data that ends at end: whole sectors.
+ULONGLONG LoaderEnd(const ImageHlpContext* context, ULONGLONG end)
+{
+    ULONGLONG sector = context->fileAlignment > IMAGEHLP_LOADER_SECTOR ? context->fileAlignment
+                                                                       : IMAGEHLP_LOADER_SECTOR;
+    return (end + sector - 1) / sector * sector;
+}
+
 BOOL NotPe()
 {
     ZR_APP_ERROR(1, L"不是一个有效的PE文件");
@@ -118,6 +126,20 @@ BOOL ReadSectionTable(ImageHlpContext* context, WORD sectionCount, bool driverCa
     if (!ImageWindowRead(context, context->info.headersEnd, sections, bytes))
         return FALSE;
     context->info.headersEnd += bytes;
+    ULONGLONG headers = context->sizeOfHeaders > context->info.headersEnd ? context->sizeOfHeaders
+                                                                          : context->info.headersEnd;
+    context->mappedEnd = LoaderEnd(context, headers);
+    for (DWORD i = 0; i < count; ++i) {
+        if (!sections[i].SizeOfRawData)
+            continue;
+        ULONGLONG end = LoaderEnd(context, static_cast<ULONGLONG>(sections[i].PointerToRawData)
+                                               + sections[i].SizeOfRawData);
+        if (end > context->mappedEnd)
+            context->mappedEnd = end;
+    }
+    // Sections past the ones read could lie anywhere.
+    if (sectionCount > count)
+        context->mappedEnd = ~0ULL;
     if (driverCase) {
         for (DWORD i = 0; i < count; ++i) {
             if (memcmp(sections[i].Name, "INIT", 5) == 0)
@@ -157,6 +179,19 @@ BOOL ReadCertificateTable(ImageHlpContext* context)
     }
     if (walked != info.certTableSize) {
         ZR_APP_ERROR(1, L"Certificate Table大小与PE目录不符合");
+        return FALSE;
+    }
+    // No signature covers the table's place, and its entries are left out of
+    // the container's digest: anywhere but after every byte the loader maps,
+    // ending the file, they could stand in for code.
+    ULONGLONG start = info.certTableOffset;
+    ULONGLONG end = start + info.certTableSize;
+    if (end > context->fileSize) {
+        ZR_APP_ERROR(1, L"文件缺失");
+        return FALSE;
+    }
+    if (start % 8 != 0 || start < context->mappedEnd || end != context->fileSize) {
+        ZR_APP_ERROR(1, L"Certificate Table位置无效");
         return FALSE;
     }
     return TRUE;
@@ -254,6 +289,8 @@ BOOL ImageHlpReadHeaders(HANDLE file, ImageHlpContext* context)
     if (!ImageWindowRead(context, nt + 24ULL, optional, readSize))
         return FALSE;
 
+    context->fileAlignment = ReadDword(optional + 36);
+    context->sizeOfHeaders = ReadDword(optional + 60);
     info.headerChecksum = ReadDword(optional + 64);
     info.isNative = ReadWord(optional + 68) == IMAGE_SUBSYSTEM_NATIVE;
     DWORD resourceRva, resourceSize;
@@ -266,7 +303,9 @@ BOOL ImageHlpReadHeaders(HANDLE file, ImageHlpContext* context)
 
     bool hasResources = resourceRva != 0 && resourceSize != 0;
     bool driverCase = !info.isPe32Plus && info.isNative && info.driverBlockOffset != 0;
-    if (hasResources || driverCase)
+    // The certificate table's place is judged against the sections.
+    bool hasCertTable = info.certTableOffset != 0 && info.certTableSize != 0;
+    if (hasResources || driverCase || hasCertTable)
         return ReadSectionTable(context, fileHeader.NumberOfSections, driverCase,
                                 hasResources ? resourceRva : 0);
     return TRUE;

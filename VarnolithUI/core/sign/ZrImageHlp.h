@@ -18,6 +18,9 @@ inline constexpr DWORD IMAGEHLP_RESOURCE_BLOCK_SIZE = 128;
 inline constexpr DWORD IMAGEHLP_TRAILER_SIZE = 664;
 inline constexpr DWORD IMAGEHLP_DRIVER_BLOCK_OFFSET = 128;
 inline constexpr DWORD IMAGEHLP_DRIVER_BLOCK_SIZE = 144;
+// The loader reads headers and sections in whole sectors of this size, or of
+// the file alignment when that is larger.
+inline constexpr DWORD IMAGEHLP_LOADER_SECTOR = 512;
 
 struct ImageHlpInfo {
     DWORD checksumOffset;    // file offset of the optional header's checksum
@@ -69,6 +72,11 @@ struct ImageHlpContext {
     ImageHlpChecksumState checksum;
 
     ULONGLONG fileSize;
+    // End of what the loader maps from the file: the headers and the raw
+    // data of every section. Known once the section table was read.
+    ULONGLONG mappedEnd;
+    DWORD sizeOfHeaders;
+    DWORD fileAlignment;
     ULONGLONG position; // where the file pointer is, when known
     ULONGLONG windowOffset;
     DWORD windowLength;

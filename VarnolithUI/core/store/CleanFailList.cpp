@@ -1,6 +1,7 @@
 #include "core/store/CleanFailList.h"
 
 #include "core/store/IniPaths.h"
+#include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
 
 #include <new>
@@ -31,7 +32,8 @@ void CCleanFailList::Load()
 
 int CCleanFailList::AddFailure(const wchar_t* key, const wchar_t* revision)
 {
-    if (!key)
+    // A key the file cannot hold would count every such program as one.
+    if (!IsIniName(key))
         return 0;
     int count = 0;
     try {

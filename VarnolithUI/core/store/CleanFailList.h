@@ -16,7 +16,8 @@ public:
 
     // One more failure: the count is raised (the stored revision stays) or
     // a record with count 1 is made; the file gets the new count and the
-    // given revision. Returns the new count, 0 when memory runs out.
+    // given revision. Returns the new count; 0, with nothing recorded, for
+    // a key that is no name, and 0 when memory runs out.
     int AddFailure(const wchar_t* key, const wchar_t* revision);
 
     // TRUE when the program failed at least `minimum` times and was not

@@ -2,6 +2,7 @@
 
 #include "core/store/CleanFailRecord.h"
 #include "core/store/IniPaths.h"
+#include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
 
 #include <utility>
@@ -34,7 +35,8 @@ void CCleanFailStore::Load()
 
 void CCleanFailStore::AddFailure(IVarnolithSoftItem* item, const wchar_t* key, const wchar_t* revision)
 {
-    if (!key)
+    // A key the file cannot hold would count every such program as one.
+    if (!IsIniName(key))
         return;
     atl::ComPtr<IVarnolithSoftItem> previous;
     int count = 0;

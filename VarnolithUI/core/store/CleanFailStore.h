@@ -22,9 +22,10 @@ public:
     void Clear();
     // Clear, then every record of the file.
     void Load();
-    // One more failure of the program (nothing for a null key): the count is
-    // raised and the item kept (the stored revision stays), or a record with
-    // count 1 is made; the file gets the new count and the given revision.
+    // One more failure of the program (nothing for a null key or one that
+    // is no name): the count is raised and the item kept (the stored
+    // revision stays), or a record with count 1 is made; the file gets the
+    // new count and the given revision.
     void AddFailure(IVarnolithSoftItem* item, const wchar_t* key, const wchar_t* revision);
     // TRUE when the program failed more than once and was not updated since;
     // an expired record leaves the file and the store.

@@ -1,9 +1,14 @@
 #include "core/store/IniProfile.h"
 
+#include "atl/UniqueHandle.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
 
 namespace varnolith {
 
@@ -18,16 +23,23 @@ bool HasPath(const wchar_t* path)
     return path && *path;
 }
 
+// Fills the part of a name list's buffer the profile functions do not
+// write; no name holds it.
+const wchar_t kUnwritten = L'\xFFFF';
+
 // Reads with a buffer that grows until the answer is shorter than the
-// mark of a cut answer (size - cutBy).
+// mark of a cut answer (size - cutBy). With an unwritten mark, a buffer
+// written to its last character counts as cut too: Wine counts a name list
+// whose first name is empty as no characters at all.
 std::vector<wchar_t> ReadWhole(const wchar_t* path, const wchar_t* section, const wchar_t* key, DWORD cutBy,
-                               DWORD* length)
+                               wchar_t unwritten, DWORD* length)
 {
     std::vector<wchar_t> buf;
     for (DWORD size = kFirstBuffer;; size *= 2) {
-        buf.assign(size, L'\0');
+        buf.assign(size, unwritten);
         const DWORD n = ::GetPrivateProfileStringW(section, key, L"", buf.data(), size, path);
-        if (n < size - cutBy || size >= kLargestBuffer) {
+        const bool full = unwritten && buf[size - 1] != unwritten;
+        if ((n < size - cutBy && !full) || size >= kLargestBuffer) {
             *length = n < size ? n : size - 1;
             return buf;
         }
@@ -49,23 +61,31 @@ atl::CString OneLine(const wchar_t* text)
 // profile functions keep; an existing one keeps its encoding.
 void StartUnicodeFile(const wchar_t* path)
 {
-    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    atl::UniqueFile file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return;
     const BYTE bom[2] = {0xFF, 0xFE};
     DWORD written = 0;
-    ::WriteFile(file, bom, sizeof(bom), &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.get(), bom, sizeof(bom), &written, nullptr);
 }
 
 } // namespace
+
+bool IsIniName(const wchar_t* name)
+{
+    for (const wchar_t* p = name; p && *p; ++p) {
+        if (!std::iswspace(*p))
+            return true;
+    }
+    return false;
+}
 
 atl::CString ReadIniString(const wchar_t* path, const wchar_t* section, const wchar_t* key)
 {
     if (!HasPath(path) || !section || !key)
         return atl::CString();
     DWORD length = 0;
-    std::vector<wchar_t> buf = ReadWhole(path, section, key, 1, &length);
+    std::vector<wchar_t> buf = ReadWhole(path, section, key, 1, L'\0', &length);
     return atl::CString(buf.data(), length);
 }
 
@@ -75,20 +95,26 @@ std::vector<atl::CString> ReadIniNames(const wchar_t* path, const wchar_t* secti
     if (!HasPath(path))
         return names;
     DWORD length = 0;
-    std::vector<wchar_t> buf = ReadWhole(path, section, nullptr, 2, &length);
+    std::vector<wchar_t> buf = ReadWhole(path, section, nullptr, 2, kUnwritten, &length);
+    // The list runs to what was written, whatever the count: an empty name
+    // inside it is no end, and the names after it are read.
     const wchar_t* p = buf.data();
-    const wchar_t* end = p + length;
-    while (p < end && *p) {
-        atl::CString name(p);
-        p += name.size() + 1;
-        names.push_back(std::move(name));
+    const wchar_t* end = std::find(buf.data(), buf.data() + buf.size(), kUnwritten);
+    while (p < end) {
+        const wchar_t* stop = std::find(p, end, L'\0');
+        atl::CString name(p, stop);
+        if (IsIniName(name.c_str()))
+            names.push_back(std::move(name));
+        p = stop + 1;
     }
     return names;
 }
 
 bool WriteIniString(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
-    if (!HasPath(path) || !section)
+    // An empty name would be written as one that reads back as none, or
+    // (a section) as the end of the section before it.
+    if (!HasPath(path) || !IsIniName(section) || (key && !IsIniName(key)))
         return false;
     const atl::CString sectionLine = OneLine(section);
     const atl::CString keyLine = OneLine(key);

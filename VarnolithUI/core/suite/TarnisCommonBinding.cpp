@@ -1,7 +1,9 @@
 #include "core/suite/TarnisCommonBinding.h"
 
+#include "atl/UniqueHandle.h"
 #include "core/trust/TrustedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 
 namespace varnolith {
@@ -52,18 +54,18 @@ ITarnisCommon* LoadTarnisCommonInstance(const wchar_t* path)
 {
     if (!path || !FileExists(path))
         return nullptr;
-    HMODULE module = LoadTrustedLibrary(path);
+    atl::UniqueModule module(LoadTrustedLibrary(path));
     if (!module)
         return nullptr;
-    g_common.module = module;
-    g_common.getTarnisCommonInstance = GetExport<PFN_GetTarnisCommonInstance>(module, "GetTarnisCommonInstance");
-    if (!g_common.getTarnisCommonInstance) {
-        // Forget the freed module and everything looked up in it.
-        ::FreeLibrary(module);
+    const auto getInstance = GetExport<PFN_GetTarnisCommonInstance>(module.get(), "GetTarnisCommonInstance");
+    if (!getInstance) {
+        // Nothing looked up in the module being freed stays bound.
         g_common = {};
         return nullptr;
     }
-    return g_common.getTarnisCommonInstance();
+    g_common.module = module.release(); // bound for the life of the process
+    g_common.getTarnisCommonInstance = getInstance;
+    return getInstance();
 }
 
 PFN_GetTarnisCommonInstance GetBoundTarnisCommonInstance()

@@ -1,12 +1,14 @@
 #include "core/suite/UsageStats.h"
 
 #include "atl/CritSec.h"
+#include "atl/UniqueHandle.h"
 #include "core/suite/MachineId.h"
 #include "core/suite/StatsAddress.h"
 #include "core/trust/FileTrust.h"
+#include "core/trust/GuardedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 
@@ -45,7 +47,8 @@ BOOL BindProcessStats(ProcessStatsCache& cache)
         if (folder.IsEmpty())
             return FALSE;
         const atl::CString path = JoinPath(folder, kStatsLibrary);
-        if (!IsFileTrusted(path.c_str()))
+        atl::UniqueFile held = HoldFileForLoad(path.c_str());
+        if (!IsFileTrusted(path.c_str()) || !held)
             return FALSE;
         module = ::LoadLibraryW(path.c_str());
         if (!module)

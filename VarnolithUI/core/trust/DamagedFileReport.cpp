@@ -1,6 +1,7 @@
 #include "core/trust/DamagedFileReport.h"
 
 #include "VarnolithSettings.h"
+#include "atl/NoThrow.h"
 #include "core/trust/SuiteBeta.h"
 
 #include <shellapi.h>
@@ -48,15 +49,14 @@ atl::CString GetSetupDownloadUrl(bool beta)
 void ReportDamagedFile(const wchar_t* path, const wchar_t* caption)
 {
     // Whatever happens on the way, the process ends here.
-    try {
+    atl::NoThrow([&] {
         atl::CString text = FormatDamagedFileText(path, caption);
         int answer = ::MessageBoxW(::GetActiveWindow(), text.c_str(), caption, MB_YESNO | MB_ICONERROR);
         if (answer == IDYES) {
             atl::CString url = GetSetupDownloadUrl(IsSuiteBeta() != 0);
             ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         }
-    } catch (...) {
-    }
+    });
     std::exit(0);
 }
 

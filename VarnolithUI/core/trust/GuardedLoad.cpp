@@ -13,6 +13,12 @@ const DWORD kLoadedNameChars = 519;
 
 } // namespace
 
+atl::UniqueFile HoldFileForLoad(const wchar_t* path)
+{
+    return atl::UniqueFile(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 bool IsFileSignatureValid(const wchar_t* path, int* kind)
 {
     *kind = -1;
@@ -42,10 +48,13 @@ HMODULE GuardedLoadLibrary(const wchar_t* path)
     }
     if (DoesDriverVouchForProcess())
         return ::LoadLibraryW(path);
+    atl::UniqueFile held = HoldFileForLoad(path);
     // The resource block alone is too weak a signature for these libraries.
     int kind = -1;
     if (!IsFileSignatureValid(path, &kind) || kind == -1 || kind == SIGNKIND_RESOURCE)
         return nullptr;
+    if (!held)
+        return nullptr; // checked, but free to change before the load
     return ::LoadLibraryW(path);
 }
 

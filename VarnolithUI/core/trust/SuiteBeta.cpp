@@ -3,7 +3,9 @@
 #include "Tarnisver.h"
 #include "atl/UniqueHandle.h"
 #include "core/trust/FileTrust.h"
+#include "core/trust/GuardedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 
 #include <shlwapi.h>
@@ -37,7 +39,10 @@ int IsSuiteBeta()
     if (folder.IsEmpty())
         return kBeta;
     atl::CString path = JoinPath(folder, L"Tarnisver.dll");
-    if (!FileExists(path.c_str()) || !IsFileTrusted(path.c_str()))
+    if (!FileExists(path.c_str()))
+        return kBeta;
+    atl::UniqueFile held = HoldFileForLoad(path.c_str());
+    if (!IsFileTrusted(path.c_str()) || !held)
         return kBeta;
     atl::UniqueModule module(::LoadLibraryW(path.c_str()));
     if (!module)

@@ -2,6 +2,7 @@
 
 #include "core/trust/DamagedFileReport.h"
 #include "core/trust/FileTrust.h"
+#include "core/trust/GuardedLoad.h"
 #include "core/util/SuitePaths.h"
 
 namespace varnolith {
@@ -19,8 +20,11 @@ bool RequireTrustedFile(const wchar_t* path)
 
 HMODULE LoadTrustedLibrary(const wchar_t* path)
 {
+    atl::UniqueFile held = HoldFileForLoad(path);
     if (!RequireTrustedFile(path))
         return nullptr;
+    if (!held)
+        return nullptr; // trusted, but free to change before the load
     return ::LoadLibraryW(path);
 }
 

@@ -12,8 +12,9 @@ extern const wchar_t* const kSuiteName;
 // (ReportDamagedFile); FALSE when the file does not exist.
 bool RequireTrustedFile(const wchar_t* path);
 
-// The library loaded by its path when trusted; null when it does not exist
-// or cannot be loaded. A refused file that exists never returns.
+// The library loaded by its path when trusted, the file held unchanged from
+// the rating to the load; null when it does not exist, cannot be held so or
+// cannot be loaded. A refused file that exists never returns.
 HMODULE LoadTrustedLibrary(const wchar_t* path);
 
 } // namespace varnolith

@@ -1,7 +1,7 @@
 #include "core/util/ZipFolder.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/util/SuitePaths.h"
+#include "core/util/PathText.h"
 #include "core/util/UserFolders.h"
 #include "core/util/ZipArchiveWriter.h"
 
@@ -41,6 +41,12 @@ void ZipFolder(ZipWalk& walk, const atl::CString& folder, const atl::CString& pr
         return;
     do {
         if (IsDotEntry(found.cFileName))
+            continue;
+        // Junctions and links are never followed: the source folder is one
+        // ordinary users may write, and a link back into it would make the
+        // walk endless, a link out of it would send folders that are not
+        // the scan data.
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
             continue;
         atl::CString name = prefix.IsEmpty() ? atl::CString(found.cFileName) : prefix + L"\\" + found.cFileName;
         atl::CString path = JoinPath(folder, found.cFileName);
