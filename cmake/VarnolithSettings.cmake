@@ -3,6 +3,12 @@
 set(VARNOLITH_DOWNLOAD_HOST "download.corvane.com" CACHE STRING
   "Host of the suite's setup downloads offered after a damaged file (https)")
 
+set(VARNOLITH_SITE_HOST "www.corvane.com" CACHE STRING
+  "Host of the maker's web site, opened after a fatal error of the cleanup page (https)")
+
+set(VARNOLITH_SHARE_HOST "share.corvane.com" CACHE STRING
+  "Host of the share page that the cleanup page's result view opens (https)")
+
 set(VARNOLITH_STATS_HOST "stats.corvane.com" CACHE STRING
   "Host of the statistics server that usage reports are addressed to (https)")
 

@@ -36,6 +36,8 @@ PACKAGES=(
   cmake ninja-build make perl python3 openssl
   googletest
   xvfb xauth
+  # Chinese texts of the windows drawn as text in the screenshots.
+  fonts-wqy-microhei
   dpkg-dev patch xz-utils ca-certificates file unzip zip
 )
 

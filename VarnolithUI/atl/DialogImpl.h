@@ -6,7 +6,8 @@
 // and may hide OnFinalMessage(HWND), which runs once a modeless dialog is
 // gone, after its outermost message, and may delete the object. The object
 // is kept in the dialog from WM_INITDIALOG on (it travels as the creation
-// parameter); earlier messages get the default handling.
+// parameter); earlier messages get the default handling. A WM_INITDIALOG,
+// WM_DESTROY or WM_NCDESTROY posted by anyone never reaches the object.
 #include "Module.h"
 #include "atl/MessageState.h"
 
@@ -89,19 +90,26 @@ protected:
     ~CDialogImpl() = default;
 
 private:
-    static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    // Nothing thrown leaves the procedure: a message whose handling threw
+    // counts as not handled.
+    static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     {
-        T* self;
-        if (msg == WM_INITDIALOG) {
-            self = reinterpret_cast<T*>(lp);
-            self->m_hWnd = hwnd;
-            ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
-        } else {
-            self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
-        }
-        if (!self)
+        try {
+            T* self;
+            if (msg == WM_INITDIALOG) {
+                self = reinterpret_cast<T*>(lp);
+                self->m_hWnd = hwnd;
+                ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
+                self->m_state.Bind(hwnd);
+            } else {
+                self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+            }
+            if (!self)
+                return FALSE;
+            return self->Dispatch(hwnd, msg, wp, lp);
+        } catch (...) {
             return FALSE;
-        return self->Dispatch(hwnd, msg, wp, lp);
+        }
     }
 
     // Messages whose answer is the procedure's result itself rather than
@@ -143,6 +151,7 @@ private:
         }
         if (msg == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+            m_state.Unbind(hwnd);
             m_hWnd = nullptr;
         }
         bool finished = m_state.Leave(msg);

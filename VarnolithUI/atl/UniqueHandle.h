@@ -83,6 +83,11 @@ struct GdiTraits {
     static Type Empty() { return nullptr; }
     static void Close(Type h) { ::DeleteObject(h); }
 };
+struct HookTraits {
+    using Type = HHOOK;
+    static Type Empty() { return nullptr; }
+    static void Close(Type h) { ::UnhookWindowsHookEx(h); }
+};
 struct WindowTraits {
     using Type = HWND;
     static Type Empty() { return nullptr; }
@@ -99,6 +104,7 @@ using UniqueBitmap     = UniqueHandle<GdiTraits<HBITMAP>>;
 using UniqueBrush      = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniqueFont       = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueWindow     = UniqueHandle<WindowTraits>;
+using UniqueHook       = UniqueHandle<HookTraits>;
 
 // A screen or window device context, released to its window.
 class UniqueWindowDC {

@@ -6,7 +6,8 @@
 // which runs after the window is gone and may delete the object, and
 // GetWndClassStyle() / GetWndBackground(), the class style and brush. The
 // object is kept in the window from WM_NCCREATE on; messages before it go
-// to DefWindowProc. The class is registered once per process with the
+// to DefWindowProc. A WM_NCDESTROY or WM_DESTROY posted by anyone never
+// reaches the object: only the window's real end finishes it. The class is registered once per process with the
 // library's module.
 #include "Module.h"
 #include "atl/MessageState.h"
@@ -65,19 +66,26 @@ protected:
     ~CWindowImpl() = default;
 
 private:
-    static LRESULT CALLBACK StartWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    // Nothing thrown leaves the procedure: a message whose handling threw
+    // answers 0.
+    static LRESULT CALLBACK StartWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     {
-        T* self;
-        if (msg == WM_NCCREATE) {
-            self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-            self->m_hWnd = hwnd;
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        } else {
-            self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        try {
+            T* self;
+            if (msg == WM_NCCREATE) {
+                self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+                self->m_hWnd = hwnd;
+                ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+                self->m_state.Bind(hwnd);
+            } else {
+                self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+            }
+            if (!self)
+                return ::DefWindowProcW(hwnd, msg, wp, lp);
+            return self->Dispatch(hwnd, msg, wp, lp);
+        } catch (...) {
+            return 0;
         }
-        if (!self)
-            return ::DefWindowProcW(hwnd, msg, wp, lp);
-        return self->Dispatch(hwnd, msg, wp, lp);
     }
 
     LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -89,6 +97,7 @@ private:
             result = ::DefWindowProcW(hwnd, msg, wp, lp);
         if (msg == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            m_state.Unbind(hwnd);
             m_hWnd = nullptr;
         }
         if (m_state.Leave(msg))

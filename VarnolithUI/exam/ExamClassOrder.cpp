@@ -3,6 +3,7 @@
 #include "core/items/SoftClassOrder.h"
 #include "core/items/SoftItemProps.h"
 #include "core/items/SoftListUtil.h"
+#include "core/util/MergeSort.h"
 
 namespace varnolith {
 

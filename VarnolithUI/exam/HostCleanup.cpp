@@ -1,8 +1,8 @@
 #include "exam/HostCleanup.h"
 
 #include "core/trust/TrustedShell.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

@@ -2,6 +2,7 @@
 
 #include "core/engine/EngineLibrary.h"
 #include "core/items/SoftItemProps.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 

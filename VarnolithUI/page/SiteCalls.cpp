@@ -17,6 +17,17 @@ ComPtr<I> AsSite(IUnknown* element)
 
 } // namespace
 
+bool IsSameObject(IUnknown* a, IUnknown* b)
+{
+    if (!a || !b)
+        return false;
+    ComPtr<IUnknown> ia, ib;
+    if (FAILED(a->QueryInterface(IID_IUnknown, ia.PutVoid())) ||
+        FAILED(b->QueryInterface(IID_IUnknown, ib.PutVoid())))
+        return false;
+    return ia.Get() == ib.Get();
+}
+
 HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data)
 {
     ComPtr<Isite> site = AsSite<Isite>(element);

@@ -9,6 +9,9 @@
 
 namespace varnolith {
 
+// Whether both pointers are the same COM object (false when either is null).
+bool IsSameObject(IUnknown* a, IUnknown* b);
+
 HRESULT SetSiteTemplateData(IUnknown* element, IUnknown* data);
 atl::CString GetSiteStringProperty(IUnknown* element);
 atl::ComPtr<IUnknown> GetSiteObjectProperty(IUnknown* element);

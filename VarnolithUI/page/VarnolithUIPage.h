@@ -1,35 +1,233 @@
 #pragma once
-// The one main page of the process, as far as the framework glue and the
-// dialogs need it: the host's UI engine. The page's building, lists and
-// views grow here.
+// The one main page of the process: two element trees built inside the
+// host's element, the engine behind them, and the event sink of their
+// controls. It answers the host through its CSiteUIPageBase part and hears
+// the engine through its IVarnolithHandler part. Everything runs on the
+// host's user-interface thread.
 #include "PaviloUI/PaviloUI.h"
+#include "VarnolithEng.h"
+#include "atl/CString.h"
 #include "atl/ComPtr.h"
+#include "atl/DispEventSimpleImpl.h"
+#include "core/engine/VarnolithHandler.h"
+#include "core/store/CleanFailList.h"
+#include "page/AtlAdviser.h"
+#include "page/SiteUIPageBase.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace varnolith {
 
-class CVarnolithUIPage {
+class CDrawIconCtrl;
+class CSoftEngHolder;
+
+// Control ids of VarnolithWindow.xml and CleanResultWindow.xml.
+enum : int {
+    IDC_TITLE_PANEL = 1071,
+    IDC_TITLE_IMAGE = 1072,
+    IDC_BTN_CLEAN = 1073,
+    IDC_PAGE_TITLE_DESC = 1075,
+    IDC_TITLE_DESC = 1114,
+    IDC_BTN_RESCAN = 1115,
+    IDC_TITLE_MORE = 1119, // clicking it does nothing
+    IDC_BTN_HISTORY = 1122,
+    IDC_EMPTY_PANEL = 1166,
+    IDC_LINK_UNSUPPORTED = 1227,
+    IDC_ROW_TEMPLATE_PANEL = 1242,
+    IDC_ROW_AREA = 1243,
+    IDC_ROW_CHECKBOX = 1244,
+    IDC_ROW_NAME_LINK = 1246,
+    IDC_ROW_SUGGESTION = 1247,
+    IDC_ROW_DETAIL_TEXT = 1253,
+    IDC_BTN_UNSUPPORTED = 1254,
+    IDC_UNSUPPORTED_ENTRY_TEXT = 1255,
+    IDC_TRASH_CAN = 1256,
+    IDC_CLEAN_MOVIE = 1274,
+    IDC_BTN_IGNORE_LIST = 1276,
+    IDC_BTN_IGNORE_SELECTED = 1277,
+    IDC_CLEAN_TIP = 1303,
+    IDC_SCAN_TIP = 1304,
+    IDC_MAIN_LIST = 1305,
+    IDC_RESULT_FAIL_PANEL = 1353,
+    IDC_RESULT_RETURN_LINK = 1356,
+    IDC_RESULT_FAIL_LINK = 1357,
+    IDC_RESULT_DONE_PANEL = 1359,
+    IDC_RESULT_FAIL_DETAIL_LINK = 1362,
+    IDC_RESULT_SHARE_LINK = 1364,
+    IDC_RESULT_RETURN_BTN = 1365,
+};
+
+// Timers the page arms on the host's window.
+enum : UINT_PTR {
+    TIMER_START_SCAN = 15000,
+    TIMER_FLY_TO_TRASH = 15002,
+    TIMER_MOVE_TO_CLEAN = 15003,
+    TIMER_TITLE_SLIDE = 15006,
+    TIMER_CLEAN_MOVIE = 15010,
+    TIMER_CLEAN_END_MOVIE = 15011,
+    TIMER_SCAN_DONE_PAUSE = 15012,
+    TIMER_ZOOM_WAIT = 15015,
+    TIMER_ICON_ZOOM_BASE = 30000, // one per zoom from here on
+};
+
+// What the user-data word of a program row points to; owned by the page.
+struct SoftRowData {
+    DWORD cookie = 0; // the row's own sink connection
+    int category = 0;
+    atl::ComPtr<IVarnolithSoftItem> item;
+};
+
+// One program row of the list; owned by the page.
+struct SoftRowRecord {
+    atl::ComPtr<IVarnolithSoftItem> item;
+    int category = 0;
+    BOOL kept = FALSE;
+};
+
+using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
+
+class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
+                         public CSiteUIPageBase,
+                         public IVarnolithHandler {
 public:
-    CVarnolithUIPage() = default;
-    CVarnolithUIPage(const CVarnolithUIPage&) = delete;
-    CVarnolithUIPage& operator=(const CVarnolithUIPage&) = delete;
-    // Clears the single-page reference: the next GetVarnolithUIPage makes a new page.
-    virtual ~CVarnolithUIPage();
+    BEGIN_SINK_MAP(CVarnolithUIPage)
+        SINK_ENTRY_INFO(1, PaviloUI::DIID_Isite_events, PaviloUI::DISPID_SITE_EVENT, &CVarnolithUIPage::OnSiteEvent,
+                        &atl::kSiteEventInfo)
+    END_SINK_MAP()
+
+    CVarnolithUIPage();
+    // Kills its timers, undoes every connection, stops and unloads the
+    // engine, takes its tree out of the host element and clears the
+    // single-page reference: the next GetVarnolithUIPage makes a new page.
+    ~CVarnolithUIPage() override;
+
+    // The second half of CreateSiteUIPage. FALSE for missing arguments, a
+    // host without the element interface, a proxy that cannot be bound, or
+    // a host other than the one a built page lives in; a page that cannot
+    // build its trees or load its engine ends the process.
+    BOOL Create(PaviloUI::Isite_engine* uiEngine, IUnknown* hostElement, INT_PTR hostValue);
+    BOOL BuildSiteUI();
+    BOOL EnsureEngineLoaded();
+
+    LONG STDMETHODCALLTYPE OnSiteEvent(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender);
+    LONG OnSize(IDispatch* sender);
+
+    // Asks the user while the engine works; Stop when they agree.
+    BOOL VN_METHOD CanClose() override;
+
+    void StartScan();
+    void ClearLists();
+    void ShowScanView();
+    void ShowScanningTitle();
+
+    BOOL AdviseElement(IUnknown* element);
+    BOOL UnadviseElement(IUnknown* element);
+    BOOL UnadviseRow(IUnknown* row);
+    BOOL UnadviseRowControls(IUnknown* row);
+    void UnadviseAllRows();
+    void RemoveDrawnIcon(CDrawIconCtrl* icon);
+
+    atl::ComPtr<IUnknown> GetPageImage(const wchar_t* name) const;
+    atl::ComPtr<IUnknown> GetResultImage(const wchar_t* name) const;
 
     // The host's engine, kept without a reference; null until the page is created.
     PaviloUI::Isite_engine* GetUIEngine() const { return m_uiEngine; }
+    HWND GetHostWindow() const { return m_hostWnd; }
+    CSoftEngHolder* GetEngineHolder() const { return m_holder.get(); }
 
     // Named skins through the page's own engine (kinds 11 and 9).
     BOOL GetTextStyle(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
     BOOL GetElementSkin(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
 
+    // IVarnolithHandler: the scan intake and the clean outcomes come with
+    // the list and cleaning views.
+    void OnSoftItem(int, IVarnolithSoftItem*) override {}
+    void OnBegin(int, INT64) override {}
+    void OnEnd(int, LPARAM) override {}
+    void OnError(int, LPARAM) override {}
+    void OnStatus(int) override {}
+    void OnOuterMessage(UINT, WPARAM, LPARAM) override {}
+
 private:
     // Test builds give the page its engine without a host (tests/support).
     friend struct VarnolithUIPageTestSeam;
 
+    BOOL LayoutTitle();
+    BOOL PrepareList();
+    BOOL PrepareTemplates();
+    BOOL PrepareTitleControls();
+    BOOL PrepareCleanArea();
+    BOOL BuildResultView(const atl::CString& resultXml);
+    void LayoutListArea();
+    void AdviseControls();
+    void OnShareLink();
+    void ClearRowRecords();
+    // Lets every engine item go; the holder calls it before it frees the engine.
+    void ReleaseItems();
+    void KillPageTimers();
+    // A resource table of the window XML at path; null when it does not load.
+    static atl::ComPtr<PaviloUI::Isite_resource> LoadResourceTable(const atl::CString& path);
+
+    // Host and framework.
     PaviloUI::Isite_engine* m_uiEngine = nullptr;
+    atl::ComPtr<PaviloUI::Isite_element> m_hostElement;
+    INT_PTR m_hostValue = 0;
+    HWND m_hostWnd = nullptr;
+    BOOL m_created = FALSE;
+    BOOL m_hostAdvised = FALSE;
+    DWORD m_hostCookie = 0;
+    atl::ComPtr<PaviloUI::Isite_resource> m_mainResources;
+    atl::ComPtr<PaviloUI::Isite_resource> m_resultResources;
+    atl::ComPtr<PaviloUI::Isite_panel> m_pageRoot;
+    atl::ComPtr<PaviloUI::Isite_panel> m_titlePanel;
+    atl::ComPtr<PaviloUI::Isite_button> m_cleanButton;
+    atl::ComPtr<PaviloUI::Isite_list> m_mainList;
+    atl::ComPtr<PaviloUI::Isite_panel> m_rowTemplate;
+    atl::ComPtr<PaviloUI::Isite_panel> m_unsupportedEntry;
+    atl::ComPtr<PaviloUI::Isite_image> m_trashCan;
+    atl::ComPtr<PaviloUI::Isite_image> m_cleanMovie;
+    atl::ComPtr<PaviloUI::Isite_text> m_cleanTip;
+    atl::ComPtr<PaviloUI::Isite_panel> m_resultRoot;
+    atl::ComPtr<PaviloUI::Isite_button> m_resultReturnButton;
+    atl::ComPtr<PaviloUI::Isite_button> m_resultReturnLink;
+    atl::ComPtr<PaviloUI::Isite_button> m_resultShareLink;
+    CAtlAdviser m_adviser;
+
+    // Engine.
+    std::unique_ptr<CSoftEngHolder> m_holder;
+    BOOL m_engineTried = FALSE;
+    BOOL m_engineLoaded = FALSE;
+
+    // Program lists: each holds its own reference on every item it lists.
+    std::vector<atl::CString> m_ignoreKeys;
+    SoftItemList m_found;
+    SoftItemList m_ignored;
+    SoftItemList m_unsupported;
+    SoftItemList m_failed;
+    SoftItemList m_checked;
+    std::map<atl::CString, SoftItemList> m_candidateClasses;
+    std::map<atl::CString, SoftItemList> m_allClasses;
+    int m_foundCount = 0;
+    std::vector<std::unique_ptr<SoftRowRecord>> m_rowRecords;
+    std::vector<std::unique_ptr<SoftRowData>> m_rowData;
+    std::vector<atl::CString> m_restoredKeys;
+    CCleanFailList m_cleanFailList;
+
+    // Animation and flags.
+    UINT_PTR m_nextZoomTimerId = TIMER_ICON_ZOOM_BASE;
+    // One past the highest zoom id ever armed, so none outlives the page.
+    UINT_PTR m_zoomTimerEnd = TIMER_ICON_ZOOM_BASE;
+    int m_currentCleanIndex = -1;
+    BOOL m_cleanFinished = FALSE;
+    BOOL m_listBuilt = FALSE;
+    BOOL m_statsOriginSent = FALSE;
 };
 
 // The single page, made on the first call.
 CVarnolithUIPage* GetVarnolithUIPage();
+// The single page when there is one; never makes one (timer procedures).
+CVarnolithUIPage* FindVarnolithUIPage();
 
 } // namespace varnolith

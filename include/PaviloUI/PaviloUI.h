@@ -19,6 +19,10 @@
 //   Isite 22 GetCompanion       typed: the page window's companion object
 //   Isite_companion 21 Refresh  called after icons or rows were removed
 //   Isite_text 61 SetTextAlign  the (4, 0) call on a row's suggestion text
+//   Isite_text 63 SetTextState  the (0, 4, 1) state call on the rescan link
+//   Isite_button 66 SetImage    the picture of the result view's buttons
+//   Isite_element/_panel/_list 69 AfterRemove  the call with 0 that follows
+//                               taking a drawn icon out of its parent
 // This framework has no use for the layout call with 15 and the (1, 0x21)
 // call on the main list; the library does not make them.
 #include "VarnolithAbi.h"
@@ -302,7 +306,7 @@ struct Isite_element : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -338,7 +342,7 @@ struct Isite_panel : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -374,7 +378,7 @@ struct Isite_list : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE GetChild(int id, BOOL deep, Isite** child) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE Relayout() = 0; // 68
-    VN_RESERVED_SLOT(69)
+    virtual HRESULT STDMETHODCALLTYPE AfterRemove(int what) = 0; // 69
     virtual HRESULT STDMETHODCALLTYPE InsertChild(int position, Isite* child) = 0; // 70
     virtual HRESULT STDMETHODCALLTYPE SetSkin(IUnknown* skin) = 0; // 71
     virtual HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) = 0; // 72
@@ -406,7 +410,7 @@ struct Isite_text : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE SetTextFlag(int flag) = 0; // 60
     virtual HRESULT STDMETHODCALLTYPE SetTextAlign(int align, int reserved) = 0; // 61
     virtual HRESULT STDMETHODCALLTYPE SetTitleFlag(int flag) = 0; // 62
-    VN_RESERVED_SLOT(63)
+    virtual HRESULT STDMETHODCALLTYPE SetTextState(int a, int b, int c) = 0; // 63
     VN_RESERVED_SLOT(64)
     VN_RESERVED_SLOT(65)
     VN_RESERVED_SLOT(66)
@@ -429,7 +433,7 @@ struct Isite_button : Isite_base {
     virtual HRESULT STDMETHODCALLTYPE SetCheck(BOOL checked) = 0; // 63
     virtual HRESULT STDMETHODCALLTYPE GetCheck(SHORT* state) = 0; // 64
     virtual HRESULT STDMETHODCALLTYPE SetCheckImage(IUnknown* image) = 0; // 65
-    VN_RESERVED_SLOT(66)
+    virtual HRESULT STDMETHODCALLTYPE SetImage(IUnknown* image) = 0; // 66
     VN_RESERVED_SLOT(67)
     virtual HRESULT STDMETHODCALLTYPE SetFont(IUnknown* font) = 0; // 68
     VN_RESERVED_SLOT(69)

@@ -48,7 +48,24 @@ wine_start() {
   fi
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
+  link_cjk_font
   wait_for_boot
+}
+
+# The framework draws with Tahoma, which has no Chinese glyphs: the prefix
+# links it to the CJK font the set-up installs. A new link takes effect
+# when the server starts again.
+CJK_FONT_LINK='wqy-microhei.ttc,WenQuanYi Micro Hei'
+link_cjk_font() {
+  if grep -qs 'wqy-microhei.ttc,WenQuanYi' "$WINEPREFIX/system.reg"; then
+    return
+  fi
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v Tahoma /t REG_MULTI_SZ /d "$CJK_FONT_LINK" /f </dev/null >/dev/null 2>&1
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  wineboot -u </dev/null >/dev/null 2>&1
 }
 
 # wineboot returns before its services settle; a trivial command proves the

@@ -79,6 +79,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetListMode(int mode, int flag) PV_FWD(SetListMode(mode, flag))
     HRESULT STDMETHODCALLTYPE SetHeader(Isite* header) PV_FWD(SetHeader(header))
     HRESULT STDMETHODCALLTYPE OnMouseWheel() PV_FWD(OnMouseWheel())
+    HRESULT STDMETHODCALLTYPE AfterRemove(int what) PV_FWD(AfterRemove(what))
 };
 
 class TextFacet : public SiteFacet<Isite_text> {
@@ -89,6 +90,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetTextAlign(int align, int reserved) override PV_FWD(SetTextAlign(align, reserved))
     HRESULT STDMETHODCALLTYPE SetTitleFlag(int flag) override PV_FWD(SetTitleFlag(flag))
     HRESULT STDMETHODCALLTYPE SetCursor(HCURSOR cursor) override PV_FWD(SetCursor(cursor))
+    HRESULT STDMETHODCALLTYPE SetTextState(int a, int b, int c) override PV_FWD(SetTextState(a, b, c))
 };
 
 class ButtonFacet : public SiteFacet<Isite_button> {
@@ -98,6 +100,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetCheck(SHORT* state) override PV_FWD(GetCheck(state))
     HRESULT STDMETHODCALLTYPE SetCheckImage(IUnknown* image) override PV_FWD(SetCheckImage(image))
     HRESULT STDMETHODCALLTYPE SetFont(IUnknown* font) override PV_FWD(SetFont(font))
+    HRESULT STDMETHODCALLTYPE SetImage(IUnknown* image) override PV_FWD(SetImage(image))
 };
 
 class ImageFacet : public SiteFacet<Isite_image> {

@@ -84,6 +84,9 @@ public:
         Node* root = BuildWindowXml(L"CreateInSite", file);
         if (!root)
             return E_FAIL;
+        // The file's coordinates are the host's own: the tree is placed at
+        // the host element's origin.
+        root->Offset(host->rect.left, host->rect.top);
         host->Attach(root, false);
         Log(L"CreateInSite %s under id=%d", file.c_str(), host->id);
         *out = root->Site(); // the creation reference goes to the caller

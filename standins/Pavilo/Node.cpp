@@ -415,7 +415,13 @@ HRESULT Node::SetRect(const RECT* r, int)
     // Children keep their place relative to the element.
     for (Node* c : children)
         c->Offset(r->left - rect.left, r->top - rect.top);
+    bool resized = r->right - r->left != rect.right - rect.left || r->bottom - r->top != rect.bottom - rect.top;
     rect = *r;
+    // Whoever listens to the element hears that its size changed.
+    if (resized && !connections.empty()) {
+        LPARAM size = MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top);
+        FireEvent(this, WM_SIZE, 0, size, this, nullptr);
+    }
     return S_OK;
 }
 
@@ -694,6 +700,15 @@ HRESULT Node::OnMouseWheel()
     return S_OK;
 }
 
+HRESULT Node::AfterRemove(int what)
+{
+    afterRemoveCalls.push_back(std::to_wstring(what));
+    Log(L"AfterRemove id=%d what=%d", id, what);
+    if (WindowObject* w = Window())
+        w->Invalidate();
+    return S_OK;
+}
+
 // ---- texts -----------------------------------------------------------------
 
 HRESULT Node::SetText(BSTR value)
@@ -724,6 +739,15 @@ HRESULT Node::SetTitleFlag(int flag)
 HRESULT Node::SetCursor(HCURSOR value)
 {
     cursor = value;
+    return S_OK;
+}
+
+HRESULT Node::SetTextState(int a, int b, int c)
+{
+    textState[0] = a;
+    textState[1] = b;
+    textState[2] = c;
+    Log(L"SetTextState id=%d %d,%d,%d", id, a, b, c);
     return S_OK;
 }
 

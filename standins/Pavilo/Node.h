@@ -100,12 +100,14 @@ public:
     HRESULT SetListMode(int mode, int flag);
     HRESULT SetHeader(PaviloUI::Isite* newHeader);
     HRESULT OnMouseWheel();
+    HRESULT AfterRemove(int what);
     // texts
     HRESULT SetText(BSTR value);
     HRESULT SetTextFlag(int flag);
     HRESULT SetTextAlign(int align, int reserved);
     HRESULT SetTitleFlag(int flag);
     HRESULT SetCursor(HCURSOR value);
+    HRESULT SetTextState(int a, int b, int c);
     // buttons
     HRESULT SetCheck(BOOL checked);
     HRESULT GetCheck(SHORT* out);
@@ -162,6 +164,8 @@ public:
     int titleFlag = -1;
     int setting31 = -1;
     int textAlign[2] = {-1, -1};
+    int textState[3] = {-1, -1, -1};
+    std::vector<std::wstring> afterRemoveCalls; // the values, in order
     HCURSOR cursor = nullptr;
     bool autocheck = false;
     SHORT check = 0;

@@ -90,6 +90,12 @@ bool Property(Node* n, const std::wstring& prop, std::wstring* out)
         {L"setting31", [](Node* x) { return std::to_wstring(x->setting31); }},
         {L"textFlag", [](Node* x) { return std::to_wstring(x->textFlag); }},
         {L"titleFlag", [](Node* x) { return std::to_wstring(x->titleFlag); }},
+        {L"textState",
+         [](Node* x) {
+             return std::to_wstring(x->textState[0]) + L"," + std::to_wstring(x->textState[1]) + L"," +
+                    std::to_wstring(x->textState[2]);
+         }},
+        {L"afterRemove", [](Node* x) { return Joined(x->afterRemoveCalls, L','); }},
         {L"textAlign",
          [](Node* x) { return std::to_wstring(x->textAlign[0]) + L"," + std::to_wstring(x->textAlign[1]); }},
         {L"count", [](Node* x) { return std::to_wstring(x->children.size()); }},

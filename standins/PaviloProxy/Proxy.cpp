@@ -3,6 +3,7 @@
 // manager and the customisation object; each can be switched to null.
 // Built twice: PAVILO_PROXY_NO_COMPAT leaves GetMiniUICompatible out.
 #include "PaviloUI/PaviloProxy.h"
+#include "StandinSupport.h"
 
 #include <windows.h>
 
@@ -113,6 +114,10 @@ public:
         Log(L"Show owner=0x%lX flags=0x%X caption=%ls text=%ls answer=%d",
             static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(owner)), flags, caption ? caption : L"(null)",
             text ? text : L"(null)", answer);
+        // Also in the shared log: a process that ends right after the box
+        // (a fatal error) leaves its message there for the test to read.
+        standin::Log(L"PaviloProxy Show flags=0x%X caption=%ls text=%ls answer=%d", flags,
+                     caption ? caption : L"(null)", text ? text : L"(null)", answer);
         return answer;
     }
 };

@@ -1,5 +1,7 @@
 // The window, dialog and event-sink classes of the ATL-like layer: where
 // the object lives, when it is finished, and how events are routed.
+#include "MessagePump.h"
+#include "OtherThread.h"
 #include "UnitModule.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
@@ -13,6 +15,7 @@
 namespace {
 
 const UINT kDestroyYourself = WM_APP + 1;
+const UINT kPing = WM_APP + 2;
 
 // Records what it sees; destroys itself inside a handler when asked, and
 // checks that it is still usable afterwards in that same handler.
@@ -24,6 +27,11 @@ public:
     {
         if (msg == WM_CREATE)
             sawCreateWithThis = m_hWnd == hwnd;
+        if (msg == kPing) {
+            ++pings;
+            result = 7;
+            return TRUE;
+        }
         if (msg == kDestroyYourself) {
             ::DestroyWindow(hwnd);
             finishedInsideHandler = finished;
@@ -37,6 +45,7 @@ public:
     bool sawCreateWithThis = false;
     bool finished = false;
     bool finishedInsideHandler = true;
+    int pings = 0;
 };
 
 class TestDialog : public atl::CDialogImpl<TestDialog> {
@@ -58,6 +67,10 @@ public:
         case WM_APP:
             EndDialog(1234);
             return TRUE;
+        case kPing:
+            ++pings;
+            result = 7;
+            return TRUE;
         }
         return FALSE;
     }
@@ -67,7 +80,18 @@ public:
     bool initWithThis = false;
     bool finished = false;
     bool finishedInsideInit = true;
+    int pings = 0;
 };
+
+// Posts what only the system may send a window, from another thread.
+bool PostEndsFromAnotherThread(HWND hwnd)
+{
+    return vntest::OnOtherThread([hwnd] {
+        const UINT messages[] = {WM_DESTROY, WM_NCDESTROY, WM_INITDIALOG, WM_QUIT};
+        for (UINT msg : messages)
+            ::PostMessageW(hwnd, msg, 0, static_cast<LPARAM>(0xDEADBEEF));
+    });
+}
 
 class Sink : public atl::IDispEventSimpleImpl<1, Sink, &IID_IUnknown> {
 public:
@@ -134,6 +158,38 @@ TEST(WindowImpl, KeepsItsObjectAndFinishesAfterTheOutermostMessage)
     EXPECT_FALSE(window.finishedInsideHandler) << "not finished while its own handler runs";
     EXPECT_TRUE(window.finished);
     EXPECT_EQ(window.m_hWnd, nullptr);
+}
+
+TEST(WindowImpl, PostedEndsNeitherFinishNorUnbindTheObject)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    TestWindow window;
+    TestDialog dialog;
+    RECT r{0, 0, 100, 100};
+    ASSERT_TRUE(window.Create(nullptr, r, L"w", WS_POPUP));
+    ASSERT_TRUE(dialog.Create(nullptr));
+    struct Case {
+        const char* name;
+        HWND hwnd;
+        const bool& finished;
+        const int& pings;
+    } cases[] = {
+        {"window", window.m_hWnd, window.finished, window.pings},
+        {"modeless dialog", dialog.m_hWnd, dialog.finished, dialog.pings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PostEndsFromAnotherThread(c.hwnd));
+        EXPECT_TRUE(vntest::DrainQueue()) << "a quit aimed at the window ends no loop";
+        ::PostQuitMessage(0);
+        EXPECT_FALSE(vntest::DrainQueue()) << "the thread's own quit still does";
+        EXPECT_FALSE(c.finished);
+        ASSERT_TRUE(::IsWindow(c.hwnd));
+        ::SendMessageW(c.hwnd, kPing, 0, 0);
+        EXPECT_EQ(1, c.pings) << "still routed to its object";
+        EXPECT_TRUE(::DestroyWindow(c.hwnd));
+        EXPECT_TRUE(c.finished) << "its real end finishes it";
+    }
 }
 
 TEST(DialogImpl, RunsModallyOverTheLibrarysTemplate)

@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "EngineClient.h"
 #include "MessagePump.h"
+#include "OtherThread.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -162,24 +163,6 @@ ULONG RefCount(IUnknown* p)
     return p->Release();
 }
 
-// Runs fn on a thread of its own and waits for it.
-template <class Fn>
-void OnOtherThread(Fn fn)
-{
-    struct Box {
-        Fn* fn;
-        static DWORD WINAPI Run(void* p)
-        {
-            (*static_cast<Box*>(p)->fn)();
-            return 0;
-        }
-    } box{&fn};
-    HANDLE thread = ::CreateThread(nullptr, 0, &Box::Run, &box, 0, nullptr);
-    ASSERT_NE(nullptr, thread);
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
-}
-
 // An owner as the page is one: its handler keeps the items it is given,
 // and it unloads the engine, dropping them, before its holder goes.
 struct Owner {
@@ -207,22 +190,33 @@ protected:
     CSoftEngHolder& holder = *owner.holder;
 };
 
-// Child: posts the bridge messages with garbage parameters to the window
-// whose handle is the argument, then 9684 (7, 8) and a close.
+// What anyone who finds the window may post to it: the bridge's numbers
+// with garbage, a close, the messages that end a window and a loop, and
+// last 9684 (7, 8). FALSE when a post failed.
+bool PostForgeries(HWND window)
+{
+    const UINT messages[] = {varnolith::WM_ENGCB_BEGIN, varnolith::WM_ENGCB_SOFTITEM, varnolith::WM_ENGCB_END,
+                             varnolith::WM_ENGCB_ERROR, varnolith::WM_ENGCB_STATUS};
+    for (UINT msg : messages) {
+        if (!::PostMessageW(window, msg, ENG_OP_ITEM_REMOVED, static_cast<LPARAM>(0xDEADBEEF)))
+            return false;
+    }
+    const UINT ends[] = {WM_CLOSE, WM_DESTROY, WM_NCDESTROY, WM_QUIT};
+    for (UINT msg : ends) {
+        if (!::PostMessageW(window, msg, 0, 0))
+            return false;
+    }
+    return ::PostMessageW(window, varnolith::WM_ENGCB_SOFTITEM, ENG_OP_SCAN, 1) &&
+           ::PostMessageW(window, varnolith::WM_ENGCB_OUTER, 7, 8);
+}
+
+// Child: PostForgeries to the window whose handle is the argument.
 VN_CHILD_CASE(Forge)
 {
     if (args.size() != 1)
         return 3;
     HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(args[0].c_str(), nullptr, 10)));
-    const UINT messages[] = {varnolith::WM_ENGCB_BEGIN, varnolith::WM_ENGCB_SOFTITEM, varnolith::WM_ENGCB_END,
-                             varnolith::WM_ENGCB_ERROR, varnolith::WM_ENGCB_STATUS};
-    for (UINT msg : messages) {
-        if (!::PostMessageW(window, msg, ENG_OP_ITEM_REMOVED, static_cast<LPARAM>(0xDEADBEEF)))
-            return 4;
-    }
-    ::PostMessageW(window, varnolith::WM_ENGCB_SOFTITEM, ENG_OP_SCAN, 1);
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    return ::PostMessageW(window, varnolith::WM_ENGCB_OUTER, 7, 8) ? 0 : 4;
+    return PostForgeries(window) ? 0 : 4;
 }
 
 // Child: 10 + LoadEngine() in a private suite.
@@ -272,6 +266,8 @@ TEST_F(EngineHolder, DirectEventsRunOnTheEngineThreadWhileStatusAndErrorsArePost
     holder.SetDirect(TRUE);
     ASSERT_TRUE(holder.LoadEngine());
     EXPECT_EQ(0u, handler.Count()) << "the error of Init waits for the window";
+    // The owner's loop runs before it asks for the scan.
+    ASSERT_TRUE(PumpUntil([&] { return handler.Saw(L"OnError:0"); }));
 
     ASSERT_EQ(S_OK, holder.Engine()->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC));
     ASSERT_TRUE(PumpUntil([&] { return handler.Saw(L"OnEnd:100") && handler.Saw(L"OnStatus:100"); }));
@@ -338,7 +334,7 @@ TEST_F(EngineHolder, ForgedMessagesFromAnotherThreadAreIgnored)
     const HWND window = holder.MessageWindow();
     ASSERT_TRUE(::IsWindow(window));
     IVarnolithEngCallback* bridge = holder.Bridge();
-    OnOtherThread([&] {
+    ASSERT_TRUE(OnOtherThread([&] {
         // Garbage first, then real events among more garbage.
         ::PostMessageW(window, varnolith::WM_ENGCB_SOFTITEM, ENG_OP_SCAN, static_cast<LPARAM>(0xDEADBEEF));
         ::PostMessageW(window, varnolith::WM_ENGCB_END, ENG_OP_ITEM_REMOVED, 0x12345678);
@@ -348,8 +344,9 @@ TEST_F(EngineHolder, ForgedMessagesFromAnotherThreadAreIgnored)
         bridge->OnEnd(ENG_OP_SCAN, 0, 0);
         ::PostMessageW(window, varnolith::WM_ENGCB_END, ENG_OP_ITEM_REMOVED, 0x12345678);
         ::PostMessageW(window, varnolith::WM_ENGCB_ERROR, 0, 3);
-    });
-    PumpFor(200);
+    }));
+    // Everything was posted before the thread ended.
+    DrainQueue();
     EXPECT_EQ(handler.Names(), (std::vector<std::wstring>{L"OnBegin:100", L"OnEnd:100"}))
         << "each real event once, in order; nothing from the forged ones";
     EXPECT_TRUE(::IsWindow(window)) << "a close from outside is refused";
@@ -364,11 +361,56 @@ TEST_F(EngineHolder, ForgedMessagesFromAnotherProcessAreIgnored)
     DWORD code = 0xFFFF;
     ASSERT_TRUE(child.Wait(30000, &code));
     EXPECT_EQ(0u, code);
+    // The outer message was posted last: once it is handled, so is the rest.
     ASSERT_TRUE(PumpUntil([&] { return handler.Count() > 0; }));
-    PumpFor(100);
     EXPECT_EQ(handler.Names(), (std::vector<std::wstring>{L"OnOuterMessage:9684:7:8"}))
         << "only the outer message, which is meant for outsiders";
     EXPECT_TRUE(::IsWindow(window));
+}
+
+TEST_F(EngineHolder, AForgedEndNeverCutsTheBridge)
+{
+    struct Case {
+        const char* name;
+        bool otherProcess;
+    } cases[] = {
+        {"from another thread", false},
+        {"from another process", true},
+    };
+    EngineScenario scenario(kThree);
+    ASSERT_TRUE(holder.LoadEngine());
+    holder.SetDirect(FALSE);
+    const HWND window = holder.MessageWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherProcess) {
+            ChildProcess child;
+            ASSERT_TRUE(child.StartCase(SelfPath(), L"Forge",
+                                        {std::to_wstring(reinterpret_cast<UINT_PTR>(window))}));
+            DWORD code = 0xFFFF;
+            ASSERT_TRUE(child.Wait(30000, &code));
+            EXPECT_EQ(0u, code);
+        } else {
+            bool posted = false;
+            ASSERT_TRUE(OnOtherThread([&] { posted = PostForgeries(window); }));
+            EXPECT_TRUE(posted);
+        }
+        EXPECT_TRUE(DrainQueue()) << "no forged message ends the owner's loop";
+        ASSERT_TRUE(::IsWindow(window));
+
+        const size_t before = handler.Count();
+        auto sinceScan = [&] {
+            std::vector<std::wstring> names = handler.Names();
+            names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(before));
+            return names;
+        };
+        ASSERT_EQ(S_OK, holder.Engine()->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC));
+        ASSERT_TRUE(PumpUntil([&] { return !sinceScan().empty() && sinceScan().back() == L"OnEnd:100"; }, 30000))
+            << "the scan's events still reach the owner";
+        EXPECT_EQ(sinceScan(), (std::vector<std::wstring>{L"OnBegin:100", L"OnStatus:100", L"OnSoftItem:100:11",
+                                                    L"OnSoftItem:100:22", L"OnSoftItem:100:33", L"OnEnd:100"}));
+        handler.DropItems();
+    }
 }
 
 TEST_F(EngineHolder, UnloadingInTheMiddleOfARunLeavesNoLateEvent)
@@ -523,7 +565,7 @@ TEST_F(EngineHolder, AMissingEngineFailsAndARefusedOneEndsTheProcess)
                                     {LibraryArg(library), PreloadArg(suite.Path(L"TarnisBase.dll"))},
                                     standins.Vars()));
         if (c.message) {
-            HWND box = WaitForProcessWindow(child.Pid(), varnolith::kSuiteName, 30000);
+            HWND box = WaitForProcessDialog(child.Pid(), varnolith::kSuiteName, 30000);
             ASSERT_NE(nullptr, box);
             EXPECT_NE(std::wstring::npos, MessageBoxText(box).find(suite.Path(L"Varnolith\\VarnolithEng.dll")));
             PressDialogButton(box, IDNO);
@@ -564,6 +606,6 @@ TEST(ThreadMsgWindow, IsAHiddenToolWindowThatGoesWithItsBridge)
     EXPECT_EQ(S_OK, bridge->OnEnd(ENG_OP_SCAN, 0, 0));
     PumpFor(50);
     EXPECT_EQ(0u, handler.Count());
-    OnOtherThread([&] { bridge.Reset(); });
+    ASSERT_TRUE(OnOtherThread([&] { bridge.Reset(); }));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); }, 5000));
 }

@@ -15,10 +15,12 @@
 #include "core/store/CleanFailList.h"
 #include "core/store/CleanFailStore.h"
 #include "core/store/CleanHistory.h"
+#include "core/store/HistoryIconFile.h"
 #include "core/store/IgnoreList.h"
 #include "core/store/IgnoreSoftStore.h"
 #include "core/store/IniPaths.h"
 #include "core/store/IniReader.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 

@@ -2,6 +2,7 @@
 // uninstall key.
 #include "EngineClient.h"
 #include "atl/UniqueHandle.h"
+#include "core/items/SoftItemProps.h"
 #include "core/items/UsageGrade.h"
 
 #include <gtest/gtest.h>

@@ -88,10 +88,14 @@ TEST(UsageStats, ReportsCarryTheSourceTheMachineIdAndTheKeys)
               }));
     EXPECT_EQ(standins.LogLines("Tallyrex loaded").size(), 1u);
 
-    // The close report returns only after its pause.
-    const DWORD start = ::GetTickCount();
+    // The close report returns only after its pause. Measured on the
+    // performance counter: the tick count can lag behind on a busy machine.
+    LARGE_INTEGER frequency{}, start{}, end{};
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
     EXPECT_TRUE(ReportStats(nullptr, cache, varnolith::STATS_MINI_CLOSE, nullptr, varnolith::kStatsCloseDelayMs));
-    EXPECT_GE(::GetTickCount() - start, 190u);
+    ::QueryPerformanceCounter(&end);
+    EXPECT_GE((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart, varnolith::kStatsCloseDelayMs - 1);
     EXPECT_EQ(standins.LogLines("Tallyrex ProcessStats").size(), 5u);
     EXPECT_FALSE(ReportStats(nullptr, nullptr, varnolith::STATS_MINI_SHOWN, nullptr, 0));
 }

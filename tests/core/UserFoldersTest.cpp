@@ -2,6 +2,7 @@
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/UserFolders.h"
 

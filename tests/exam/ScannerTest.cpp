@@ -492,7 +492,7 @@ TEST_F(Scanner, ReleasedInsideItsCallback)
     g_done.releaseInside = scanner;
     ASSERT_EQ(scanner->Start(nullptr, FALSE), 0);
     ASSERT_TRUE(WaitForCallbacks(1));
-    PumpFor(200);
+    EXPECT_TRUE(PumpUntil([&] { return !scenario.Calls(L"Uninit").empty(); }));
     EXPECT_EQ(scenario.Calls(L"Uninit").size(), 1u);
 }
 

@@ -76,7 +76,7 @@ TEST_F(ShellExecuteTrusted, FollowsTheTrustGate)
         vntest::ChildProcess child;
         ASSERT_TRUE(child.StartCase(host, L"Start", Args(c.program, L"/DOWNLOADSOFT=42"), standins.Vars()));
         if (c.message) {
-            HWND box = vntest::WaitForProcessWindow(child.Pid(), L"Corvane", 30000);
+            HWND box = vntest::WaitForProcessDialog(child.Pid(), L"Corvane", 30000);
             ASSERT_NE(nullptr, box);
             EXPECT_NE(std::wstring::npos, vntest::MessageBoxText(box).find(c.program));
             vntest::PressDialogButton(box, IDNO);

@@ -15,7 +15,6 @@
 
 #include <gdiplus.h>
 
-
 using namespace vntest;
 using namespace varnolith;
 using atl::ComPtr;
@@ -23,13 +22,6 @@ using atl::ComPtr;
 namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
-
-std::wstring ScreenshotPath(const wchar_t* name)
-{
-    const std::wstring folder = SuiteDir() + L"..\\screenshots\\";
-    MakeFolders(folder);
-    return folder + name + L".png";
-}
 
 // The dialog at the size of its window XML, painted, then captured once the
 // colour that shows it is painted is on the screen.
@@ -44,11 +36,13 @@ Capture ShowAndCapture(HWND hwnd, int width, int height, const RECT& probe, DWOR
     Capture cap;
     PumpUntil(
         [&] {
-            cap = CaptureClient(hwnd, L"");
+            cap = CaptureClient(hwnd);
             return cap.width >= width && cap.CountIn(probe, probeColour) > 0;
         },
         10000);
-    return CaptureClient(hwnd, ScreenshotPath(name));
+    cap = CaptureClient(hwnd);
+    SaveCapturePng(cap, ScreenshotDir() + name + L".png");
+    return cap;
 }
 
 const DWORD kWhite = 0xFFFFFF;

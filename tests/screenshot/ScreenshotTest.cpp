@@ -1,15 +1,20 @@
 // A window built by the framework stand-in, shown on a real (virtual) X
 // display and captured from the screen: what a page holds must be visible.
 // Run by run_on_x_desktop.sh on a desktop of its own with the X11 driver.
+#include "AppDataEnv.h"
 #include "FrameworkKit.h"
+#include "PageHost.h"
+#include "PrivateSuite.h"
 #include "ScreenCapture.h"
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
+#include "core/util/BitmapSave.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteLookup.h"
 #include "page/SiteTemplate.h"
 
+#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -135,4 +140,38 @@ TEST(Screenshot, AWindowBuiltByTheFrameworkShowsWhatItHolds)
         for (int x = 130; x < 162; ++x)
             iconPixels += cap.At(x, y) != 0xFFFFFFu;
     EXPECT_GT(iconPixels, 100) << "no icon in the first row";
+}
+
+namespace {
+::testing::Environment* const g_appData = AddAppDataEnvironment();
+} // namespace
+
+// The cleanup page right after CreateSiteUIPage, before its first scan.
+TEST(Screenshot, ThePageRightAfterCreation)
+{
+    WriteIgnoreList(nullptr);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ::SetWindowPos(host.Window(), HWND_TOP, 20, 20, 760, 520, SWP_SHOWWINDOW);
+    ASSERT_NE(host.Create(), nullptr);
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpFor(200);
+    ASSERT_EQ(host.Timers().Count(15000), 0u) << "taken before the first scan starts";
+
+    Capture cap = CaptureClient(host.Window());
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-created.png"));
+
+    // The title area across the page, in its own colour, with the scanning
+    // line drawn in it (dark text on the light panel).
+    EXPECT_GT(cap.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 760 * 84 / 2) << "the title panel";
+    int dark = 0;
+    for (int y = 14; y < 38; ++y)
+        for (int x = 90; x < 520; ++x)
+            dark += (cap.At(x, y) & 0xFF) < 0x90 && ((cap.At(x, y) >> 8) & 0xFF) < 0x90;
+    EXPECT_GT(dark, 150) << "the scanning line";
+    // The trash can is hidden until the clean: none of its colour anywhere.
+    EXPECT_EQ(cap.CountIn(RECT{0, 0, 760, 520}, 0x7896B4u), 0) << "a hidden trash can";
+    host.DestroyPage();
 }

@@ -2,15 +2,23 @@
 
 namespace vntest {
 
+bool DrainQueue()
+{
+    bool quit = false;
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        quit = quit || msg.message == WM_QUIT;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return !quit;
+}
+
 bool PumpUntil(const std::function<bool()>& done, DWORD ms)
 {
     const DWORD start = ::GetTickCount();
     for (;;) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        DrainQueue();
         if (done && done())
             return true;
         const DWORD spent = ::GetTickCount() - start;

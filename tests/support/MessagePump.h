@@ -12,5 +12,8 @@ namespace vntest {
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Dispatches messages for ms milliseconds.
 void PumpFor(DWORD ms);
+// Dispatches what waits in this thread's queue now, as an owner's loop
+// does; false when a WM_QUIT came out of it (the loop would have ended).
+bool DrainQueue();
 
 } // namespace vntest

@@ -4,10 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+namespace {
+
+// The crash's own code as the exit code: left to the debugger, a crash may
+// end the process with 0, which reads as a pass.
+LONG WINAPI EndWithTheCrashCode(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0xDEAD;
+    std::fprintf(stderr, "crash: exception 0x%08lx\n", static_cast<unsigned long>(code));
+    std::fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), code ? code : 0xDEAD);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+} // namespace
+
 // A crash must end the test process with a failure, never wait on a dialog.
 int main(int argc, char** argv)
 {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    ::SetUnhandledExceptionFilter(&EndWithTheCrashCode);
     int childExit = 0;
     if (vntest::RunChildCaseIfAsked(&childExit))
         return childExit;

@@ -9,6 +9,7 @@ namespace {
 struct FindState {
     DWORD pid;
     const wchar_t* caption;
+    bool shown; // only a window that is shown counts
     HWND found;
 };
 
@@ -22,6 +23,8 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param)
     wchar_t text[256] = {};
     ::GetWindowTextW(hwnd, text, ARRAYSIZE(text));
     if (std::wstring(text) != state->caption)
+        return TRUE;
+    if (state->shown && !::IsWindowVisible(hwnd))
         return TRUE;
     state->found = hwnd;
     return FALSE;
@@ -42,13 +45,11 @@ BOOL CALLBACK CollectStaticText(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-} // namespace
-
-HWND WaitForProcessWindow(DWORD pid, const wchar_t* caption, DWORD timeoutMs)
+HWND WaitForTopLevel(DWORD pid, const wchar_t* caption, bool shown, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
     for (;;) {
-        FindState state = {pid, caption, nullptr};
+        FindState state = {pid, caption, shown, nullptr};
         ::EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&state));
         if (state.found)
             return state.found;
@@ -56,6 +57,18 @@ HWND WaitForProcessWindow(DWORD pid, const wchar_t* caption, DWORD timeoutMs)
             return nullptr;
         ::Sleep(50);
     }
+}
+
+} // namespace
+
+HWND WaitForProcessWindow(DWORD pid, const wchar_t* caption, DWORD timeoutMs)
+{
+    return WaitForTopLevel(pid, caption, false, timeoutMs);
+}
+
+HWND WaitForProcessDialog(DWORD pid, const wchar_t* caption, DWORD timeoutMs)
+{
+    return WaitForTopLevel(pid, caption, true, timeoutMs);
 }
 
 std::wstring MessageBoxText(HWND box)

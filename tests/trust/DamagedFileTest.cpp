@@ -112,7 +112,7 @@ protected:
     // Waits for the child's message box; null when none came.
     HWND WaitForBox(const vntest::ChildProcess& child)
     {
-        return vntest::WaitForProcessWindow(child.Pid(), L"Corvane", 30000);
+        return vntest::WaitForProcessDialog(child.Pid(), L"Corvane", 30000);
     }
 
     // The recorder runs after the child has gone: give it a moment.

@@ -195,7 +195,7 @@ protected:
         vntest::ChildProcess child;
         EXPECT_TRUE(child.StartCase(host, L"Common", args, standins.Vars()));
         if (box) {
-            *box = vntest::WaitForProcessWindow(child.Pid(), L"Corvane", 30000);
+            *box = vntest::WaitForProcessDialog(child.Pid(), L"Corvane", 30000);
             if (*box) {
                 message = vntest::MessageBoxText(*box);
                 vntest::PressDialogButton(*box, IDNO);

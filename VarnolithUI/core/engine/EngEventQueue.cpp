@@ -1,7 +1,5 @@
 #include "core/engine/EngEventQueue.h"
 
-#include "core/engine/ThreadMsgWindow.h"
-
 #include <utility>
 
 namespace varnolith {

@@ -16,6 +16,16 @@
 
 namespace varnolith {
 
+// The bridge's messages to its window.
+enum : UINT {
+    WM_ENGCB_BEGIN    = 4024,
+    WM_ENGCB_SOFTITEM = 4025,
+    WM_ENGCB_END      = 4026,
+    WM_ENGCB_ERROR    = 4027,
+    WM_ENGCB_STATUS   = 4028,
+    WM_ENGCB_OUTER    = 9684, // from outside; nothing in the library sends it
+};
+
 struct EngEventRecord {
     UINT message = 0;
     int op = 0;

@@ -2,8 +2,8 @@
 
 #include "core/trust/TrustedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

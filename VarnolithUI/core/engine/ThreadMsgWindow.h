@@ -9,15 +9,6 @@
 
 namespace varnolith {
 
-enum : UINT {
-    WM_ENGCB_BEGIN    = 4024,
-    WM_ENGCB_SOFTITEM = 4025,
-    WM_ENGCB_END      = 4026,
-    WM_ENGCB_ERROR    = 4027,
-    WM_ENGCB_STATUS   = 4028,
-    WM_ENGCB_OUTER    = 9684, // from outside; nothing in the library sends it
-};
-
 class CThreadMsgWindow : public atl::CWindowImpl<CThreadMsgWindow> {
 public:
     static constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;

@@ -2,6 +2,7 @@
 
 #include "core/items/SoftItemProps.h"
 #include "core/items/SoftListUtil.h"
+#include "core/util/MergeSort.h"
 
 #include <cstdlib>
 

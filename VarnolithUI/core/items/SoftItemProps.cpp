@@ -126,4 +126,15 @@ SOFTCAT GetSoftUsageClass(IVarnolithSoftItem* item)
     return GradeUsageDays(rule.c_str(), item->GetLastUseTime(), item->GetInstallTime());
 }
 
+bool IsSuiteInstalledRecently(IVarnolithSoftItem* item)
+{
+    return IsSuiteInstalledRecently(item, GetSuiteInstallTime());
+}
+
+bool IsSuiteInstalledRecently(IVarnolithSoftItem* item, INT64 suiteInstallTime)
+{
+    const atl::CString rule = GetSoftUsageRule(item);
+    return IsSuiteInstalledRecently(rule.c_str(), suiteInstallTime);
+}
+
 } // namespace varnolith

@@ -39,6 +39,11 @@ bool ReadSoftBool(IVarnolithSoftItem* item, SOFTPROP id);
 // never used).
 SOFTCAT GetSoftUsageClass(IVarnolithSoftItem* item);
 
+// IsSuiteInstalledRecently with the item's own usage rule; the second form
+// takes the suite's install time read once by the caller.
+bool IsSuiteInstalledRecently(IVarnolithSoftItem* item);
+bool IsSuiteInstalledRecently(IVarnolithSoftItem* item, INT64 suiteInstallTime);
+
 // Rogue, bundle-installed promotion, plug-in, else the usage grade.
 SOFTCAT ClassifySoftItem(IVarnolithSoftItem* item);
 

@@ -4,6 +4,7 @@
 #include "VarnolithEng.h"
 #include "core/items/PinyinKey.h"
 #include "core/items/SoftListUtil.h"
+#include "core/util/MergeSort.h"
 
 #include <vector>
 

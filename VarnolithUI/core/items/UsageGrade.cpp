@@ -2,7 +2,6 @@
 
 #include "atl/CString.h"
 #include "atl/UniqueHandle.h"
-#include "core/items/SoftItemProps.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -76,16 +75,10 @@ SOFTCAT GetUsageClass(const wchar_t* rule, INT64 lastUseTime, INT64 installTime)
     return GradeUsageDays(trimmed.c_str(), lastUseTime, installTime);
 }
 
-bool IsSuiteInstalledRecently(IVarnolithSoftItem* item)
-{
-    return IsSuiteInstalledRecently(item, GetSuiteInstallTime());
-}
-
-bool IsSuiteInstalledRecently(IVarnolithSoftItem* item, INT64 installed)
+bool IsSuiteInstalledRecently(const wchar_t* rule, INT64 installed)
 {
     int limitDays = kDefaultRarelyDays;
-    const atl::CString rule = GetSoftUsageRule(item);
-    if (const wchar_t* after = AfterRuleBar(rule.c_str()))
+    if (const wchar_t* after = AfterRuleBar(rule ? rule : L""))
         limitDays = _wtoi(after);
     if (limitDays <= 0)
         return false;

@@ -15,12 +15,10 @@ SOFTCAT GradeUsageDays(const wchar_t* trimmedRule, INT64 lastUseTime, INT64 inst
 
 // While this answers TRUE a program graded rarely used counts as sometimes
 // used: the suite was installed fewer than N days ago, N being the number
-// after the "|" of the item's rule (30 without one).
-bool IsSuiteInstalledRecently(IVarnolithSoftItem* item);
-// The same with the suite's install time read once by the caller (a pass
-// over many programs: a missing uninstall key is looked for again on every
-// GetSuiteInstallTime).
-bool IsSuiteInstalledRecently(IVarnolithSoftItem* item, INT64 suiteInstallTime);
+// after the "|" of the program's usage rule (30 without one). The suite's
+// install time is read once by the caller (a pass over many programs: a
+// missing uninstall key is looked for again on every GetSuiteInstallTime).
+bool IsSuiteInstalledRecently(const wchar_t* rule, INT64 suiteInstallTime);
 // Last-write time of the suite's uninstall key, seconds since 1970; 0 when
 // there is none. Found once, then cached for the process.
 INT64 GetSuiteInstallTime();

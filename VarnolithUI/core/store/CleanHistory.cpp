@@ -4,10 +4,8 @@
 #include "core/store/HistoryIconFile.h"
 #include "core/store/IniPaths.h"
 #include "core/store/IniProfile.h"
-#include "core/util/SuitePaths.h"
 
 #include <ctime>
-#include <cwchar>
 
 namespace varnolith {
 
@@ -30,42 +28,6 @@ BOOL WriteCleanHistoryEntry(IVarnolithSoftItem* item)
     const atl::CString url = ReadSoftText(item, SOFTPROP_URL);
     WriteIniString(path.c_str(), key, kHistoryUrlKey, url.c_str());
     return TRUE;
-}
-
-atl::CString GetHistoryIconFolder()
-{
-    const atl::CString folder = GetFolderOf(GetCleanLogIniPath());
-    return folder.IsEmpty() ? folder : JoinPath(folder, L"Varnolith\\");
-}
-
-atl::CString GetHistoryIconPath(const wchar_t* id)
-{
-    const atl::CString folder = GetHistoryIconFolder();
-    if (folder.IsEmpty() || !IsPlainSoftKey(id) || !FileExists(folder.c_str()))
-        return atl::CString();
-    return folder + id + L".ico";
-}
-
-bool IsPlainSoftKey(const wchar_t* key)
-{
-    if (!key || !*key)
-        return false;
-    return !std::wcspbrk(key, L"\\/:") && !std::wcsstr(key, L"..");
-}
-
-bool IsProgramKey(const wchar_t* key)
-{
-    if (!key)
-        return false;
-    if (*key == L'-')
-        ++key;
-    if (!*key)
-        return false;
-    for (; *key; ++key) {
-        if (*key < L'0' || *key > L'9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace varnolith

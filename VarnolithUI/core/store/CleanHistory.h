@@ -18,21 +18,4 @@ extern const wchar_t* const kHistoryUrlKey;   // "url"
 // FALSE when the item's key is no name or the section could not be written.
 BOOL WriteCleanHistoryEntry(IVarnolithSoftItem* item);
 
-// The folder of the history icons: CleanLog.ini's folder + "Varnolith\".
-atl::CString GetHistoryIconFolder();
-
-// The icon file of a history entry, <folder><id>.ico, for a reader: empty
-// when the folder does not exist or the id is not a plain key. The file
-// itself may be missing.
-atl::CString GetHistoryIconPath(const wchar_t* id);
-
-// A key that may name a file of its own: not empty, no path separator,
-// no ":" and no "..".
-bool IsPlainSoftKey(const wchar_t* key);
-
-// A program key as the engine gives them: decimal digits, an optional
-// leading "-". Only such a key goes into a command line or a file name that
-// a reader of CleanLog.ini (which any program of the user can write) builds.
-bool IsProgramKey(const wchar_t* key);
-
 } // namespace varnolith

@@ -1,5 +1,6 @@
 #include "core/store/IniPaths.h"
 
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 

@@ -1,6 +1,7 @@
 #include "core/store/IniProfile.h"
 
 #include "atl/UniqueHandle.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 

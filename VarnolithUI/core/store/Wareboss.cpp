@@ -1,7 +1,8 @@
 #include "core/store/Wareboss.h"
 
-#include "core/store/CleanHistory.h"
+#include "core/store/HistoryIconFile.h"
 #include "core/trust/TrustedShell.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 

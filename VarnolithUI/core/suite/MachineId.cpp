@@ -1,8 +1,8 @@
 #include "core/suite/MachineId.h"
 
 #include "core/suite/TarnisCommonBinding.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

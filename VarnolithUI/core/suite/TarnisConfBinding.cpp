@@ -4,8 +4,8 @@
 #include "atl/UniqueHandle.h"
 #include "core/trust/TrustedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

@@ -7,8 +7,8 @@
 #include "core/trust/FileTrust.h"
 #include "core/trust/GuardedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

@@ -2,9 +2,8 @@
 
 #include "Tarnisutil.h"
 #include "core/trust/TarnisPublicDLLHelper.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
-#include "core/util/UserFolders.h"
 #include "core/util/Wow64FsRedirectionOff.h"
 
 #include <shellapi.h>

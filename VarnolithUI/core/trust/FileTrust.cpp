@@ -4,8 +4,8 @@
 #include "atl/ComPtr.h"
 #include "core/trust/SelfProtectionDriver.h"
 #include "core/trust/TarnisPublicDLLHelper.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
-#include "core/util/SuitePaths.h"
 
 namespace varnolith {
 

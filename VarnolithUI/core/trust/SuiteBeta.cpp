@@ -5,6 +5,7 @@
 #include "core/trust/FileTrust.h"
 #include "core/trust/GuardedLoad.h"
 #include "core/util/ModuleExport.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 
 #include <shlwapi.h>

@@ -1,6 +1,7 @@
 #include "core/util/SuiteFolder.h"
 
 #include "Module.h"
+#include "core/util/PathText.h"
 #include "core/util/SuitePaths.h"
 
 namespace varnolith {

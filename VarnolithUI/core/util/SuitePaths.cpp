@@ -1,5 +1,7 @@
 #include "core/util/SuitePaths.h"
 
+#include "core/util/PathText.h"
+
 #include <vector>
 
 namespace varnolith {
@@ -13,26 +15,9 @@ atl::CString GetModulePath(HMODULE module, DWORD maxChars)
     return atl::CString(buf.data(), n);
 }
 
-atl::CString GetFolderOf(const atl::CString& path)
-{
-    int slash = path.ReverseFind(L'\\');
-    if (slash < 0)
-        return atl::CString();
-    return path.Left(slash + 1);
-}
-
 atl::CString GetHostExeFolder()
 {
     return GetFolderOf(GetModulePath(nullptr));
-}
-
-atl::CString JoinPath(const atl::CString& folder, const wchar_t* name)
-{
-    atl::CString path = folder;
-    if (!path.IsEmpty() && path.back() != L'\\')
-        path += L'\\';
-    path += name ? name : L"";
-    return path;
 }
 
 bool FileExists(const wchar_t* path)

@@ -10,14 +10,8 @@ namespace varnolith {
 // Full file name of a module (null: the process's executable); empty when
 // it does not fit in maxChars characters.
 atl::CString GetModulePath(HMODULE module, DWORD maxChars = 1024);
-// The folder part of a path with its trailing backslash; empty without one.
-atl::CString GetFolderOf(const atl::CString& path);
-
 // The folder of the host process's executable, with a trailing backslash.
 atl::CString GetHostExeFolder();
-
-// A folder joined with a name, with one backslash between them.
-atl::CString JoinPath(const atl::CString& folder, const wchar_t* name);
 
 // TRUE when something of that name exists (file or folder).
 bool FileExists(const wchar_t* path);

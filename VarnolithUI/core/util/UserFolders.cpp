@@ -35,19 +35,4 @@ BOOL CreateFolder(const wchar_t* path)
     return path && ::SHCreateDirectory(nullptr, path) == 0;
 }
 
-atl::CString GetFileNamePart(const wchar_t* path)
-{
-    atl::CString text(path);
-    int slash = text.ReverseFind(L'\\');
-    return slash < 0 ? text : text.Mid(slash + 1);
-}
-
-atl::CString QuotePath(const wchar_t* path)
-{
-    atl::CString text(L"\"");
-    text += path ? path : L"";
-    text += L'"';
-    return text;
-}
-
 } // namespace varnolith

@@ -1,6 +1,5 @@
 #pragma once
-// The user's standard folders and small path texts shared by the stores,
-// the shell helpers and the feedback package.
+// The user's standard folders, made when missing.
 #include "atl/CString.h"
 
 #include <windows.h>
@@ -15,11 +14,5 @@ HRESULT GetCommonAppDataFolder(atl::CString& folder);
 // Creates the folder with every missing parent; TRUE when SHCreateDirectory
 // gives 0 (so an existing folder gives FALSE).
 BOOL CreateFolder(const wchar_t* path);
-
-// The text after the last backslash, or the whole text without one.
-atl::CString GetFileNamePart(const wchar_t* path);
-
-// The path between double quotes.
-atl::CString QuotePath(const wchar_t* path);
 
 } // namespace varnolith

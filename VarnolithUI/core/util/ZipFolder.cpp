@@ -1,7 +1,7 @@
 #include "core/util/ZipFolder.h"
 
 #include "atl/UniqueHandle.h"
-#include "core/util/SuitePaths.h"
+#include "core/util/PathText.h"
 #include "core/util/UserFolders.h"
 #include "core/util/ZipArchiveWriter.h"
 

@@ -1,16 +1,21 @@
 #include "ScreenCapture.h"
 
-#include "core/util/BitmapSave.h"
+#include "PrivateSuite.h"
+#include "SuiteTest.h"
+
+#include <gdiplus.h>
 
 #include <algorithm>
+
+#include <set>
 
 namespace vntest {
 
 int Capture::CountIn(const RECT& box, DWORD colour) const
 {
     int n = 0;
-    for (LONG y = std::max<LONG>(box.top, 0); y < box.bottom && y < height; ++y)
-        for (LONG x = std::max<LONG>(box.left, 0); x < box.right && x < width; ++x)
+    for (LONG y = box.top; y < box.bottom && y < height; ++y)
+        for (LONG x = box.left; x < box.right && x < width; ++x)
             n += At(x, y) == colour;
     return n;
 }
@@ -22,7 +27,12 @@ int Capture::CountNotIn(const RECT& box, DWORD colour) const
     return (w > 0 && h > 0 ? w * h : 0) - CountIn(box, colour);
 }
 
-Capture CaptureClient(HWND hwnd, const std::wstring& png)
+size_t Capture::Colours() const
+{
+    return std::set<DWORD>(pixels.begin(), pixels.end()).size();
+}
+
+Capture CaptureClient(HWND hwnd)
 {
     Capture cap;
     RECT client{};
@@ -31,6 +41,8 @@ Capture CaptureClient(HWND hwnd, const std::wstring& png)
     ::ClientToScreen(hwnd, &origin);
     cap.width = client.right;
     cap.height = client.bottom;
+    if (cap.width <= 0 || cap.height <= 0)
+        return Capture{};
     HDC screen = ::GetDC(nullptr);
     HDC mem = ::CreateCompatibleDC(screen);
     BITMAPINFO bi = {};
@@ -49,12 +61,40 @@ Capture CaptureClient(HWND hwnd, const std::wstring& png)
     for (DWORD& px : cap.pixels)
         px &= 0xFFFFFF;
     ::SelectObject(mem, old);
-    if (!png.empty())
-        varnolith::SaveBitmapAsPng(png.c_str(), dib);
     ::DeleteObject(dib);
     ::DeleteDC(mem);
     ::ReleaseDC(nullptr, screen);
     return cap;
+}
+
+bool SaveCapturePng(const Capture& cap, const std::wstring& path)
+{
+    if (cap.pixels.empty())
+        return false;
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return false;
+    bool saved = false;
+    {
+        std::vector<DWORD> rows(cap.pixels);
+        for (DWORD& px : rows)
+            px |= 0xFF000000;
+        Gdiplus::Bitmap bitmap(cap.width, cap.height, cap.width * 4, PixelFormat32bppARGB,
+                               reinterpret_cast<BYTE*>(rows.data()));
+        // The PNG encoder of GDI+.
+        const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+        saved = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return saved;
+}
+
+std::wstring ScreenshotDir()
+{
+    std::wstring dir = SuiteDir() + L"..\\screenshots\\";
+    MakeFolders(dir);
+    return dir;
 }
 
 } // namespace vntest

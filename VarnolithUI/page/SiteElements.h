@@ -1,0 +1,20 @@
+#pragma once
+// Small element functions the page's parts share: showing, hiding and
+// enabling an element, and key lists.
+#include "PaviloUI/PaviloUI.h"
+#include "atl/CString.h"
+
+#include <vector>
+
+namespace varnolith {
+
+// Visible bit added (show) or removed, then Update(0); nothing for null.
+void ShowSite(IUnknown* element, BOOL show);
+// ShowSite on the parent's direct child of that id.
+void ShowChildSite(IUnknown* parent, int id, BOOL show);
+// Disabled bit removed (enable) or added, then Update(0).
+void EnableSite(IUnknown* element, BOOL enable);
+// TRUE when some key equals key, ignoring case.
+BOOL KeyListContains(const std::vector<atl::CString>& keys, const wchar_t* key);
+
+} // namespace varnolith

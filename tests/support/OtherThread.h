@@ -1,0 +1,29 @@
+#pragma once
+// Running a piece of a test on a thread of its own, as another thread of
+// the process would call or post.
+#include "atl/UniqueHandle.h"
+
+#include <windows.h>
+
+namespace vntest {
+
+// Runs fn on a new thread and waits for it; false when no thread could be made.
+template <class Fn>
+bool OnOtherThread(Fn fn)
+{
+    struct Box {
+        Fn* fn;
+        static DWORD WINAPI Run(void* p)
+        {
+            (*static_cast<Box*>(p)->fn)();
+            return 0;
+        }
+    } box{&fn};
+    atl::UniqueHandleNull thread(::CreateThread(nullptr, 0, &Box::Run, &box, 0, nullptr));
+    if (!thread)
+        return false;
+    ::WaitForSingleObject(thread.get(), INFINITE);
+    return true;
+}
+
+} // namespace vntest
