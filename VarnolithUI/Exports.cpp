@@ -6,6 +6,7 @@
 #include "exam/VarnolithAttackImpl.h"
 #include "exam/VarnolithExaminHandler.h"
 #include "page/VarnolithUIPage.h"
+#include "popup/PopWndMgr.h"
 
 extern "C" IVarnolithScanner* VN_API CreateVarnolithScanner()
 {
@@ -16,8 +17,13 @@ extern "C" HRESULT VN_API CreateInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IVarnolithPopWndMgr))
-        return E_NOTIMPL;
+    if (IsEqualIID(iid, IID_IVarnolithPopWndMgr)) {
+        // The caller ends up holding exactly the reference QueryInterface adds.
+        atl::ComPtr<IVarnolithPopWndMgr> manager = varnolith::GetPopWndMgr();
+        if (!manager)
+            return E_OUTOFMEMORY;
+        return manager->QueryInterface(iid, out);
+    }
     if (IsEqualIID(iid, IID_IVarnolithAttack))
         return varnolith::CreateVarnolithAttack(iid, out);
     return E_NOTIMPL;

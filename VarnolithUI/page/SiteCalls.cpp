@@ -171,7 +171,7 @@ ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
     return image;
 }
 
-atl::CString GetResourceString(Isite_resource* table, const wchar_t* name)
+atl::CString GetSkinString(Isite_resource* table, const wchar_t* name)
 {
     if (!table)
         return atl::CString();

@@ -59,4 +59,10 @@ HRESULT CreateImageFromTemplate(Isite_engine* engine, IUnknown* templ, Isite_ima
                              reinterpret_cast<void**>(out));
 }
 
+HRESULT CreateControlFromTemplate(Isite_engine* engine, IUnknown* templ, Isite_control** out)
+{
+    return CloneFromTemplate(engine, templ, CLSID_site_panel, __uuidof(Isite_control),
+                             reinterpret_cast<void**>(out));
+}
+
 } // namespace varnolith

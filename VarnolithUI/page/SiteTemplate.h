@@ -11,4 +11,7 @@ namespace varnolith {
 HRESULT CreateSiteFromTemplate(PaviloUI::Isite_engine* engine, IUnknown* templ, PaviloUI::Isite_panel** out);
 HRESULT CreateImageFromTemplate(PaviloUI::Isite_engine* engine, IUnknown* templ, PaviloUI::Isite_image** out);
 
+// The pop-ups' clone: a panel asked for as Isite_control.
+HRESULT CreateControlFromTemplate(PaviloUI::Isite_engine* engine, IUnknown* templ, PaviloUI::Isite_control** out);
+
 } // namespace varnolith

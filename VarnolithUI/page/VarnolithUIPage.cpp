@@ -376,7 +376,7 @@ void CVarnolithUIPage::LayoutListArea()
     SetSiteRect(m_mainList.Get(), list);
     if (desc) {
         desc->ModifyStyleEx(kTextStyleEx, 0);
-        SetCtrlText(desc.Get(), GetResourceString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
+        SetCtrlText(desc.Get(), GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
     }
 }
 
@@ -545,7 +545,7 @@ void CVarnolithUIPage::ShowScanView()
     m_foundCount = 0;
     if (ComPtr<Isite_text> desc = Child<Isite_text>(m_titlePanel.Get(), IDC_TITLE_DESC)) {
         desc->ModifyStyleEx(kTextStyleEx, 0);
-        SetCtrlText(desc.Get(), GetResourceString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
+        SetCtrlText(desc.Get(), GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
         ShowSite(desc.Get(), TRUE);
     }
     if (ComPtr<Isite_text> rescan = Child<Isite_text>(m_titlePanel.Get(), IDC_BTN_RESCAN)) {
@@ -564,7 +564,7 @@ void CVarnolithUIPage::ShowScanningTitle()
     ComPtr<Isite_text> title = Child<Isite_text>(m_titlePanel.Get(), IDC_PAGE_TITLE_DESC);
     if (!title)
         return;
-    CString text = GetResourceString(m_mainResources.Get(), L"IDI_STR_TITLE_SCANING");
+    CString text = GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_SCANING");
     if (text.empty())
         text = atl::FormatString(kScanningFormat, kScanningStyle);
     SetCtrlText(title.Get(), text.c_str());

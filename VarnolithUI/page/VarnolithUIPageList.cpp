@@ -231,7 +231,7 @@ void CVarnolithUIPage::OnScanFinished(BOOL reportStats)
     if (ComPtr<Isite_text> desc = GetChildText(m_titlePanel.Get(), IDC_TITLE_DESC, FALSE)) {
         ShowSite(desc.Get(), TRUE);
         desc->ModifyStyleEx(kTextStyleEx, 0);
-        SetCtrlText(desc.Get(), GetResourceString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
+        SetCtrlText(desc.Get(), GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
     }
 }
 
@@ -399,7 +399,7 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
             const CString text =
                 source.IsEmpty()
                     ? atl::FormatString(L"%s来源 %s%s", kGray, kGray,
-                                        GetResourceString(m_mainResources.Get(), L"IDI_STR_SRC_UNKNOWN").c_str())
+                                        GetSkinString(m_mainResources.Get(), L"IDI_STR_SRC_UNKNOWN").c_str())
                     : atl::FormatString(L"%s来源 %s%s", kGray, kRed, source.c_str());
             SetCtrlText(detail.Get(), text.c_str());
         } else {
@@ -424,11 +424,11 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
             atl::Variant className;
             className.SetText(L"");
             if (SUCCEEDED(item->GetProperty(SOFTPROP_CLASS_NAME, &className)) && className.vt == VT_BSTR) {
-                const CString tail = GetResourceString(m_mainResources.Get(), L"IDI_STR_CAT_SUGGESTION_KEEP_TAIL");
+                const CString tail = GetSkinString(m_mainResources.Get(), L"IDI_STR_CAT_SUGGESTION_KEEP_TAIL");
                 text = tail.IsEmpty() ? CString(kKeptDefault)
                                       : CString(className.bstrVal ? className.bstrVal : L"") + tail;
             } else {
-                text = GetResourceString(m_mainResources.Get(), L"IDI_STR_SUGGESTION_KEEP");
+                text = GetSkinString(m_mainResources.Get(), L"IDI_STR_SUGGESTION_KEEP");
             }
         } else {
             text = GetCategoryText(category, item);
@@ -446,7 +446,7 @@ CString CVarnolithUIPage::GetCategoryText(int category, IVarnolithSoftItem* item
 {
     CString text;
     if (const wchar_t* name = CategoryStringOf(category, IsSoftBundled(item)))
-        text = GetResourceString(m_mainResources.Get(), name);
+        text = GetSkinString(m_mainResources.Get(), name);
     if (text.IsEmpty())
         text = GetUsageClassText(category);
     return text;
@@ -510,7 +510,7 @@ void CVarnolithUIPage::ShowListView()
     if (ComPtr<Isite> ignoreSelected = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_SELECTED, FALSE)) {
         ShowSite(ignoreSelected.Get(), TRUE);
         SetSiteToolTip(ignoreSelected.Get(),
-                       GetResourceString(m_mainResources.Get(), L"IDI_STR_TITLE_IGNORE_TIP").c_str());
+                       GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_IGNORE_TIP").c_str());
     }
     ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the built Varnolith.dll: PE32 i386 DLL, the four exports at
-ordinals 1 to 4, and imports from Windows system DLLs only."""
+ordinals 1 to 4, imports from Windows system DLLs only, and the shared
+data section "varnolit" of 4 bytes."""
 import argparse
 import re
 import subprocess
@@ -46,6 +47,19 @@ def main():
     foreign = sorted(imports - SYSTEM_DLLS)
     if foreign:
         failures.append(f"imports non-system DLLs: {foreign}")
+
+    # The handle every process that loads the library shares.
+    headers = subprocess.run([args.objdump, "-h", args.dll], check=True,
+                             capture_output=True, text=True).stdout
+    shared = re.search(r"^\s*\d+\s+varnolit\s+([0-9a-f]+)\s.*\n\s*(.*)$", headers, re.M)
+    if not shared:
+        failures.append("no section varnolit")
+    else:
+        flags = {f.strip() for f in shared.group(2).split(",")}
+        if int(shared.group(1), 16) != 4:
+            failures.append(f"section varnolit is {int(shared.group(1), 16)} bytes, not 4")
+        if not {"DATA", "SHARED", "LOAD"} <= flags or "READONLY" in flags or "CODE" in flags:
+            failures.append(f"section varnolit is not shared writable data: {sorted(flags)}")
 
     for f in failures:
         print("FAIL:", f)

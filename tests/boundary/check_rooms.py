@@ -3,9 +3,10 @@
 room or rooms below it. Prints each include that runs upwards; exits 1 if any."""
 import os, re, sys
 
-# Lowest first. Module.h (the module handle) is shared by every level.
+# Lowest first. Module.h (the module handle) and resource.h (the dialog
+# templates' numbers) are shared by every level.
 LEVELS = [
-    ['Module.h', 'atl'],
+    ['Module.h', 'resource.h', 'atl'],
     ['core/sign'],
     ['core/util'],
     ['core/items'],
@@ -19,11 +20,14 @@ LEVELS = [
 
 # Pairs that are one object in two files: the engine holder and the callback
 # it owns (the callback reports busy and status back to it); the PE reader and
-# its bounded reads; the main page and the skin lookups made through it.
+# its bounded reads; the main page and the skin lookups made through it;
+# the pop-up manager and the pop-up base, which leaves the manager's map when
+# it finishes.
 KNIT = {
     ('core/engine/SoftEngHolder', 'core/engine/VarnolithEngCallBack'),
     ('core/sign/ZrImageHlp', 'core/sign/ZrImageRead'),
     ('page/SiteSkin', 'page/VarnolithUIPage'),
+    ('popup/PopWndBase', 'popup/PopWndMgr'),
 }
 
 def level_of(rel):

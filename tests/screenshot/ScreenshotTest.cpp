@@ -7,6 +7,7 @@
 #include "MessagePump.h"
 #include "PageHost.h"
 #include "PrivateSuite.h"
+#include "ScreenCapture.h"
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
@@ -49,62 +50,6 @@ const char kWindowXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </window>
 )";
 
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels; // 0x00RRGGBB
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // Pixels of that colour in [left, right) x [top, bottom).
-    int CountIn(const RECT& box, DWORD colour) const
-    {
-        int n = 0;
-        for (LONG y = box.top; y < box.bottom; ++y)
-            for (LONG x = box.left; x < box.right; ++x)
-                n += At(x, y) == colour;
-        return n;
-    }
-};
-
-// A 32-bit top-down bitmap of that size.
-BITMAPINFO TopDownInfo(int width, int height)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    return bi;
-}
-
-// What is on the screen where the window's client area is.
-Capture CaptureClient(HWND hwnd)
-{
-    Capture cap;
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
-    cap.width = client.right;
-    cap.height = client.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = TopDownInfo(cap.width, cap.height);
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, cap.width, cap.height, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    auto* p = static_cast<DWORD*>(bits);
-    cap.pixels.assign(p, p + cap.width * cap.height);
-    for (DWORD& px : cap.pixels)
-        px &= 0xFFFFFF;
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return cap;
-}
-
 // Writes the capture as a 32-bit BMP for people to look at.
 void SaveBmp(const Capture& cap, const std::wstring& path)
 {
@@ -128,30 +73,6 @@ void SaveBmp(const Capture& cap, const std::wstring& path)
     ::WriteFile(f, cap.pixels.data(), bytes, &w, nullptr);
     ::CloseHandle(f);
 }
-
-// build/screenshots/<name>.png, through GDI+ as the suite's host has it started.
-bool SavePng(const Capture& cap, const std::wstring& name)
-{
-    const std::wstring folder = SuiteDir() + L"..\\screenshots\\";
-    if (!MakeFolders(folder))
-        return false;
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
-        return false;
-    BITMAPINFO bi = TopDownInfo(cap.width, cap.height);
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool saved = false;
-    if (dib) {
-        memcpy(bits, cap.pixels.data(), cap.pixels.size() * 4);
-        saved = SaveBitmapAsPng((folder + name + L".png").c_str(), dib) != FALSE;
-        ::DeleteObject(dib);
-    }
-    Gdiplus::GdiplusShutdown(token);
-    return saved;
-}
-
 
 } // namespace
 
@@ -234,7 +155,7 @@ TEST(Screenshot, ThePageRightAfterCreation)
 
     Capture cap = CaptureClient(host.Window());
     ASSERT_EQ(cap.width, 760);
-    EXPECT_TRUE(SavePng(cap, L"page-created"));
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-created.png"));
 
     // The title area across the page, in its own colour, with the scanning
     // line drawn in it (dark text on the light panel).
@@ -311,7 +232,7 @@ TEST(Screenshot, ThePageWhileItScans)
     ASSERT_TRUE(host.Ok());
     Capture cap = ShootPage(host, [&] { return host.Timers().Count(30001) >= 13; });
     ASSERT_EQ(cap.width, 760);
-    EXPECT_TRUE(SavePng(cap, L"page-scanning"));
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-scanning.png"));
     // Two icons at full size near the middle: the default icon's colour.
     EXPECT_GT(cap.CountIn(RECT{230, 110, 480, 360}, 0xB4C4D6u), 1500) << "zoomed icons";
     EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no list rows yet";
@@ -327,7 +248,7 @@ TEST(Screenshot, ThePageWithItsList)
     ASSERT_TRUE(host.Ok());
     Capture cap = ShootPage(host, [&] { return PageListShown(host); });
     ASSERT_EQ(cap.width, 760);
-    EXPECT_TRUE(SavePng(cap, L"page-list"));
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-list.png"));
     // The bars: red (rogue), orange (rarely used), blue (sometimes), green (kept).
     const RECT list{10, 94, 755, 518};
     EXPECT_GT(cap.CountIn(list, 0xF80000u), 50) << "the red bar";
@@ -347,7 +268,7 @@ TEST(Screenshot, ThePageWhenNothingIsFound)
     ASSERT_TRUE(host.Ok());
     Capture cap = ShootPage(host, [&] { return PageListShown(host); });
     ASSERT_EQ(cap.width, 760);
-    EXPECT_TRUE(SavePng(cap, L"page-empty"));
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-empty.png"));
     EXPECT_GT(cap.CountIn(RECT{10, 94, 755, 518}, 0xFFFFFFu), 700 * 300) << "the white empty panel";
     int dark = 0;
     for (int y = 200; y < 224; ++y)

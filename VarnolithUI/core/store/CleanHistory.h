@@ -5,6 +5,7 @@
 // Varnolith\<key>.ico. Written by the main page and the reminder window.
 #include "VarnolithEng.h"
 #include "atl/CString.h"
+#include "core/store/HistoryIconFile.h"
 
 namespace varnolith {
 

@@ -1,0 +1,154 @@
+// The pop-ups as a person sees them: shown by the real library on an X
+// desktop of its own (run_on_x_desktop.sh), captured from the screen and
+// saved under build\screenshots\.
+#include "FakeSoftItem.h"
+#include "FrameworkKit.h"
+#include "MessagePump.h"
+#include "PopupHost.h"
+#include "ScreenCapture.h"
+
+#include "IVarnolithPopWndMgr.h"
+#include "VarnolithEng.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace vntest;
+using namespace PaviloUI;
+using atl::ComPtr;
+
+namespace {
+
+// Shoots a modal pop-up once its dialog loop has shown and painted it (the
+// ready hook runs before the loop shows the window), then closes it.
+struct Shot {
+    HWND hwnd = nullptr;
+    std::wstring file;
+    std::function<void(HWND)> measure;
+    Capture cap;
+    int visibleTicks = 0;
+};
+Shot* g_shot = nullptr;
+
+void CALLBACK ShootWhenPainted(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    Shot* shot = g_shot;
+    if (!shot || !::IsWindow(shot->hwnd))
+        return;
+    if (!::IsWindowVisible(shot->hwnd) || ++shot->visibleTicks < 3)
+        return; // a few ticks of the loop after it showed: painted by then
+    ::KillTimer(nullptr, timer);
+    ::SetForegroundWindow(shot->hwnd);
+    ::UpdateWindow(shot->hwnd);
+    if (shot->measure)
+        shot->measure(shot->hwnd);
+    shot->cap = CaptureClient(shot->hwnd);
+    EXPECT_TRUE(SaveCapturePng(shot->cap, ScreenshotDir() + shot->file)) << Narrow(shot->file);
+    ::PostMessageW(shot->hwnd, WM_CLOSE, 0, 0);
+}
+
+void ShootLater(Shot& shot, HWND hwnd)
+{
+    shot.hwnd = hwnd;
+    g_shot = &shot;
+    ::SetTimer(nullptr, 0, 100, &ShootWhenPainted);
+}
+
+RECT RectOf(HWND hwnd, const wchar_t* path)
+{
+    RECT r{};
+    std::wstring text = pvtest::Get(PvTest_Find(PvTest_TreeOf(hwnd), path), L"rect");
+    swscanf(text.c_str(), L"%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+}
+
+// Pixels in box that are not the background colour: drawn text or lines.
+int InkIn(const Capture& cap, const RECT& box, DWORD background)
+{
+    int area = (box.right - box.left) * (box.bottom - box.top);
+    return area - cap.CountIn(box, background);
+}
+
+class PopupScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Ok());
+        m_engine = CreateEngine();
+        m_manager = m_host.CreateManager();
+        ASSERT_TRUE(m_manager);
+        ASSERT_EQ(m_manager->Init(m_engine.Get(), nullptr), S_OK);
+    }
+
+    PopupHost m_host;
+    ComPtr<Isite_engine> m_engine;
+    ComPtr<IVarnolithPopWndMgr> m_manager;
+};
+
+} // namespace
+
+TEST_F(PopupScreenshot, ExitWarning)
+{
+    Shot shot;
+    shot.file = L"WarnExitWnd-open.png";
+    RECT header{}, text{}, ok{};
+    shot.measure = [&](HWND hwnd) {
+        header = RectOf(hwnd, L"**1371");
+        text = RectOf(hwnd, L"**1372");
+        ok = RectOf(hwnd, L"**1373");
+    };
+    m_host.OnReady(L"RebootMsgbox.xml", [&](HWND hwnd) { ShootLater(shot, hwnd); });
+    int result = 0;
+    ASSERT_EQ(m_host.ShowModal(m_manager.Get(), POPWND_WARNEXIT, 0, TRUE, L"Corvane", &result), S_OK);
+    EXPECT_EQ(result, IDCANCEL);
+    g_shot = nullptr;
+    const Capture& cap = shot.cap;
+    ASSERT_GT(cap.width, 0);
+    EXPECT_GE(cap.Colours(), 4u) << "a blank capture";
+    // The title strip's colour over most of it, text in the message area,
+    // the OK button drawn.
+    RECT strip{header.left + 2, header.top + 2, header.right - 2, header.bottom - 2};
+    EXPECT_GT(cap.CountIn(strip, 0xE8F2FCu), (strip.right - strip.left) * (strip.bottom - strip.top) / 2);
+    EXPECT_GT(InkIn(cap, text, 0xFFFFFFu), 50) << "no message text";
+    EXPECT_GT(InkIn(cap, ok, 0xFFFFFFu), 50) << "no OK button";
+}
+
+TEST_F(PopupScreenshot, CleanFailureList)
+{
+    FakeSoftItem a(L"示例播放器"), b(L"Example Toolbar"), c(L"测试助手 2.0");
+    std::vector<IVarnolithSoftItem*> items = {&a, &b, &c};
+    Shot shot;
+    shot.file = L"CleanFailWnd-three-rows.png";
+    RECT list{}, icons[3]{}, names[3]{};
+    shot.measure = [&](HWND hwnd) {
+        list = RectOf(hwnd, L"1123/1143");
+        for (int i = 0; i < 3; ++i) {
+            std::wstring row = L"1123/1143/#" + std::to_wstring(i);
+            icons[i] = RectOf(hwnd, (row + L"/1350/1352").c_str());
+            names[i] = RectOf(hwnd, (row + L"/1350/1351").c_str());
+        }
+    };
+    m_host.OnReady(L"CleanFailWindow.xml", [&](HWND hwnd) { ShootLater(shot, hwnd); });
+    int result = 0;
+    ASSERT_EQ(m_host.ShowModal(m_manager.Get(), POPWND_CLEANFAIL,
+                               static_cast<__int64>(reinterpret_cast<UINT_PTR>(&items)), TRUE, nullptr, &result),
+              S_OK);
+    EXPECT_EQ(result, IDCANCEL);
+    g_shot = nullptr;
+    const Capture& cap = shot.cap;
+    ASSERT_GT(cap.width, 0);
+    EXPECT_GE(cap.Colours(), 4u) << "a blank capture";
+    // Each row: the default icon's colour at its place, the name drawn.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        int area = (icons[i].right - icons[i].left) * (icons[i].bottom - icons[i].top);
+        EXPECT_GT(cap.CountIn(icons[i], 0xB4C4D6u), area / 2) << "the default icon";
+        EXPECT_GT(InkIn(cap, names[i], 0xFFFFFFu), 20) << "the program's name";
+    }
+    // The header strip above the list in its skin's colour.
+    RECT strip{list.left + 4, list.top - 20, list.left + 200, list.top - 2};
+    EXPECT_GT(cap.CountIn(strip, 0xF3F3F3u), 0) << "no list header";
+}
