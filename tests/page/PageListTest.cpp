@@ -712,6 +712,15 @@ std::wstring ManyKeys()
     return many;
 }
 
+// The stored text before tail, when it ends with tail; a failure message
+// then names the short part only.
+std::wstring Before(const std::wstring& stored, const std::wstring& tail)
+{
+    if (stored.size() < tail.size() || stored.compare(stored.size() - tail.size(), tail.size(), tail) != 0)
+        return L"(the long tail is lost) " + stored.substr(0, 80);
+    return stored.substr(0, stored.size() - tail.size());
+}
+
 // Two rarely used programs (checked) above one often used (not checked).
 const char kIgnoreCatalogue[] = u8R"(
 [soft 33]
@@ -768,7 +777,7 @@ TEST_F(PageListTest, IgnoringTheCheckedProgramsStoresTheirKeysFirstAndRebuildsTh
         if (c.uncheck)
             EXPECT_EQ(ReadFileText(VarnolithIniPath()), before);
         else
-            EXPECT_EQ(ReadIgnoreList(), c.result ? std::wstring(c.result) : L"33;11;" + many);
+            EXPECT_EQ(c.result ? ReadIgnoreList() : Before(ReadIgnoreList(), many), c.result ? c.result : L"33;11;");
         EXPECT_EQ(RowNames(host), c.rows);
         EXPECT_EQ(Get(Row(host, RowCount(host) - 1), L"id"), L"1254") << "the unsupported entry stays last";
         const LONG removedRows = c.uncheck ? 0 : 2;
@@ -885,8 +894,8 @@ TEST_F(PageListTest, TheIgnoreListGivesBackTheProgramsStillInstalled)
     EXPECT_EQ(rowsAtOpen, (std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma", L"Delta"}))
         << "in stored order; the other stored keys were not found";
     EXPECT_EQ(rowsAfterOne, (std::vector<std::wstring>{L"Beta", L"Gamma", L"Delta"}));
-    EXPECT_EQ(storedAfterOne, L"202;203;204;" + many);
-    EXPECT_EQ(ReadIgnoreList(), L"202;" + many);
+    EXPECT_EQ(Before(storedAfterOne, many), L"202;203;204;");
+    EXPECT_EQ(Before(ReadIgnoreList(), many), L"202;");
     EXPECT_EQ(RowNames(host), (std::vector<std::wstring>{L"Delta", L"Alpha", L"Omega"}))
         << "Gamma is no longer installed; an unanswered installed state counts as installed";
     EXPECT_EQ(pvtest::Stats().connections, connections + 2 * 3) << "two rows more, nothing of the dialog left";
@@ -897,7 +906,7 @@ TEST_F(PageListTest, TheIgnoreListGivesBackTheProgramsStillInstalled)
     // Ignored again from the list, then taken back once more: the key
     // leaves the file again and the program its ignored list.
     ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
-    EXPECT_EQ(ReadIgnoreList(), L"204;201;202;" + many);
+    EXPECT_EQ(Before(ReadIgnoreList(), many), L"204;201;202;");
     EXPECT_EQ(RowNames(host), std::vector<std::wstring>{L"Omega"});
 }
 
