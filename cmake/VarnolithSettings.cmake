@@ -12,6 +12,9 @@ set(VARNOLITH_SHARE_HOST "share.corvane.com" CACHE STRING
 set(VARNOLITH_STATS_HOST "stats.corvane.com" CACHE STRING
   "Host of the statistics server that usage reports are addressed to (https)")
 
+set(VARNOLITH_NAV_HOST "nav.corvane.com" CACHE STRING
+  "Host of the suite's navigation start page that a repaired browser home page gets (https)")
+
 set(VARNOLITH_SETTINGS_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VarnolithSettings.h.in
   ${VARNOLITH_SETTINGS_DIR}/VarnolithSettings.h @ONLY)
