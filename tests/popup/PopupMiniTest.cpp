@@ -16,6 +16,8 @@
 
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
+#include "EngineClient.h"
+#include "core/items/SoftCatEntry.h"
 #include "core/store/IniPaths.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -652,5 +655,184 @@ TEST_F(MiniTest, ABringToTopRequestRaisesTheOpenWindowAlsoFromAnotherProcess)
     EXPECT_EQ(m_standins.LogLines("child: shown"), std::vector<std::string>{"child: shown ok windows 0"});
     EXPECT_TRUE(PumpUntil([&] { return IsAbove(hwnd, above.Get()); }, 10000));
     EXPECT_EQ(scenario.Calls(L"Execute").size(), 1u) << "the other process made no reminder";
+    CloseByButton(hwnd);
+}
+
+// ---- the confirmation pop-up -------------------------------------------------
+
+namespace {
+
+// A watchdog for a modal show the script fails to end.
+void CALLBACK CloseStuckConfirm(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND stuck = ::FindWindowW(L"#32770", nullptr))
+        ::PostMessageW(stuck, WM_CLOSE, 0, 0);
+}
+
+// The confirmation shown by the test itself, over entries of programs the
+// engine stand-in scanned; no engine proxy behind it.
+class ConfirmTest : public MiniTest {
+protected:
+    int ShowConfirm(std::vector<varnolith::SoftCatEntry>* entries, std::function<void(HWND)> script)
+    {
+        m_host.OnReady(kConfirmXml, std::move(script));
+        int result = -7;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 30000, &CloseStuckConfirm);
+        EXPECT_EQ(m_manager->ShowPopWnd(POPWND_CONFIRM, nullptr, 0, 0, 0, 0,
+                                        static_cast<__int64>(reinterpret_cast<UINT_PTR>(entries)), 0, FALSE, TRUE,
+                                        FALSE, nullptr, &result),
+                  S_OK);
+        ::KillTimer(nullptr, timer);
+        return result;
+    }
+    static std::vector<std::wstring> Keys(const std::vector<varnolith::SoftCatEntry>& entries)
+    {
+        std::vector<std::wstring> keys;
+        for (const auto& e : entries)
+            keys.push_back(e.item ? e.item->GetKey() : L"?");
+        return keys;
+    }
+};
+
+} // namespace
+
+TEST_F(ConfirmTest, RowsRunByCategoryThenNameWithTheirLabelsAndColours)
+{
+    EngineScenario scenario(Soft("1", "Zeta") + Soft("2", "阿尔法") + Soft("3", "Beta", "bundled = 1\n") +
+                            Soft("4", "Kept", "class_name = \"  \"\n") +
+                            Soft("5", "Browser", "class_name = \" 浏览器 \"\n") + Soft("6", "Rogue"));
+    ScannedItems items;
+    ASSERT_EQ(items.All().size(), 6u);
+    ScopedThreadLocale chinese; // names are ordered by the thread's code page
+    using varnolith::SoftCatEntry;
+    std::vector<SoftCatEntry> entries = {
+        SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"1"]), SoftCatEntry(varnolith::SOFTCAT_ROGUE, items[L"6"]),
+        SoftCatEntry(varnolith::SOFTCAT_SOMETIMES_USED, items[L"3"]),
+        SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"2"]), SoftCatEntry(varnolith::SOFTCAT_KEPT, items[L"4"]),
+        SoftCatEntry(varnolith::SOFTCAT_KEPT, items[L"5"])};
+    struct Seen {
+        std::wstring name, label, style;
+    };
+    std::vector<Seen> rows;
+    RECT window{}, cancel{}, ok{};
+    std::wstring title, templShown;
+    int result = ShowConfirm(&entries, [&](HWND confirm) {
+        ::GetWindowRect(confirm, &window);
+        PvNode tree = PvTest_TreeOf(confirm);
+        PvNode list = PvTest_Find(tree, L"**1070");
+        for (int i = 0; i < _wtoi(Prop(list, L"count").c_str()); ++i) {
+            PvNode row = PvTest_Find(list, (L"#" + std::to_wstring(i)).c_str());
+            rows.push_back({Prop(PvTest_Find(row, L"1317"), L"text"), Prop(PvTest_Find(row, L"1318"), L"text"),
+                            Prop(PvTest_Find(row, L"1318"), L"textStyle")});
+        }
+        cancel = RectOf(PvTest_Find(tree, L"**1072"));
+        ok = RectOf(PvTest_Find(tree, L"**1071"));
+        title = Prop(PvTest_Find(tree, L"**1068"), L"text");
+        templShown = Prop(PvTest_Find(tree, L"1112/1316"), L"shown");
+        EXPECT_EQ(PvTest_Click(PvTest_Find(tree, L"**1431"), FALSE), PV_CLICK_DELIVERED);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(window.right - window.left, 420);
+    EXPECT_EQ(window.bottom - window.top, 269);
+    EXPECT_EQ(cancel.top, 238);
+    EXPECT_EQ(ok.top, 238);
+    EXPECT_EQ(ok.left, 245);
+    EXPECT_EQ(templShown, L"0");
+    EXPECT_NE(title.find(L" 6 个软件"), std::wstring::npos) << Narrow(title);
+    const std::vector<std::wstring> names = {L"Kept", L"Browser", L"Beta", L"阿尔法", L"Zeta", L"Rogue"};
+    const struct {
+        const wchar_t* label;
+        const wchar_t* style;
+    } expected[] = {
+        {L"建议保留", L"varnolith_green_title_no_bk"},  {L"浏览器必备", L"varnolith_green_title_no_bk"},
+        {L"捆绑安装", L"varnolith_blue_title_no_bk"},   {L"建议清理", L"varnolith_orange_title_no_bk"},
+        {L"建议清理", L"varnolith_orange_title_no_bk"}, {L"流氓软件", L"varnolith_red_title_no_bk"},
+    };
+    ASSERT_EQ(rows.size(), names.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].name, names[i]);
+        EXPECT_EQ(rows[i].label, expected[i].label);
+        EXPECT_EQ(rows[i].style, expected[i].style);
+    }
+    // Closing changes nothing in the caller's list but its order.
+    EXPECT_EQ(Keys(entries), (std::vector<std::wstring>{L"4", L"5", L"3", L"2", L"1", L"6"}));
+    ExpectNothingLeft();
+}
+
+TEST_F(ConfirmTest, WithoutEntriesOkStaysOff)
+{
+    std::wstring okDisabled, count;
+    int result = ShowConfirm(nullptr, [&](HWND confirm) {
+        PvNode tree = PvTest_TreeOf(confirm);
+        okDisabled = Prop(PvTest_Find(tree, L"**1071"), L"disabled");
+        count = Prop(PvTest_Find(tree, L"**1070"), L"count");
+        ::PostMessageW(confirm, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(okDisabled, L"1");
+    EXPECT_EQ(count, L"0");
+}
+
+// Through the reminder: its entries and its engine behind the confirmation.
+TEST_F(MiniTest, HomePageRowsFollowTheirProgramsAndOnlyATickedOneIsSent)
+{
+    EngineScenario scenario(Soft("1", "Alpha", "homepage_changed = 1\n") + Soft("2", "Beta", "homepage_changed = 1\n") +
+                            Soft("3", "Gamma"));
+    HWND hwnd = Show();
+    ASSERT_NE(hwnd, nullptr);
+    struct Step {
+        std::wstring checks, title, okDisabled;
+    };
+    std::vector<Step> steps;
+    RECT window{}, cancel{};
+    CleanConfirmed(hwnd, [&](HWND confirm) {
+        ::GetWindowRect(confirm, &window);
+        PvNode tree = PvTest_TreeOf(confirm);
+        PvNode list = PvTest_Find(tree, L"**1070");
+        cancel = RectOf(PvTest_Find(tree, L"**1072"));
+        auto snapshot = [&] {
+            Step s;
+            for (int i = 0; i < _wtoi(Prop(list, L"count").c_str()); ++i)
+                s.checks +=
+                    Prop(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1337").c_str()), L"check") == L"-1" ? L'x'
+                                                                                                               : L'.';
+            s.title = Prop(PvTest_Find(tree, L"**1068"), L"text");
+            s.okDisabled = Prop(PvTest_Find(tree, L"**1071"), L"disabled");
+            steps.push_back(s);
+        };
+        auto click = [&](int row) {
+            EXPECT_EQ(PvTest_Click(PvTest_Find(list, (L"#" + std::to_wstring(row) + L"/1337").c_str()), FALSE),
+                      PV_CLICK_DELIVERED);
+            snapshot();
+        };
+        // Rows: Gamma, Beta, Beta's home page, Alpha, Alpha's home page.
+        snapshot();
+        click(1); // Beta off: its home page too
+        click(2); // Beta's home page on: Beta too
+        click(4); // Alpha's home page off: Alpha stays
+        click(0); // Gamma off
+    });
+    EXPECT_EQ(window.bottom - window.top, 250) << "three findings: the compact confirmation";
+    EXPECT_EQ(cancel.top, 219);
+    ASSERT_EQ(steps.size(), 5u);
+    const wchar_t* checks[] = {L"xxxxx", L"x..xx", L"xxxxx", L"xxxx.", L".xxx."};
+    const wchar_t* counts[] = {L" 3 ", L" 2 ", L" 3 ", L" 3 ", L" 2 "};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].checks, checks[i]);
+        EXPECT_NE(steps[i].title.find(counts[i]), std::wstring::npos) << Narrow(steps[i].title);
+        EXPECT_EQ(steps[i].okDisabled, L"0");
+    }
+    const auto controls = scenario.Calls(L"Control");
+    ASSERT_GE(controls.size(), 1u);
+    EXPECT_EQ(controls[0].Arg(L"kind"), L"3") << "only the ticked home-page row";
+    EXPECT_EQ(controls[0].Arg(L"flag"), L"1");
+    EXPECT_NE(controls[0].Arg(L"url").find(L"?safe_c"), std::wstring::npos) << Narrow(controls[0].Arg(L"url"));
+    const auto executes = scenario.Calls(L"Execute");
+    ASSERT_EQ(executes.size(), 2u);
+    EXPECT_EQ(executes[1].Arg(L"keys"), L"2|1") << "Gamma dropped, the order shown kept";
+    ASSERT_TRUE(WaitForResult(hwnd));
+    EXPECT_EQ(scenario.Calls(L"Control").size(), 1u);
     CloseByButton(hwnd);
 }
