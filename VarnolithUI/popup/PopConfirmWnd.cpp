@@ -37,12 +37,6 @@ const DWORD kNameStyleEx = 0x8200;
 const DWORD kLabelStyleEx = 0x200;
 const wchar_t kHomePageOffer[] = L"更改过浏览器主页，修复成Tarnis导航";
 
-void SetBoxCheck(IUnknown* box, BOOL checked)
-{
-    if (ComPtr<Isite_button> button = box ? ComPtr<IUnknown>(box).As<Isite_button>() : ComPtr<Isite_button>())
-        button->SetCheck(checked);
-}
-
 } // namespace
 
 CPopConfirmWnd::CPopConfirmWnd() : CPopWndImpl(IDD_CONFIRM) {}
@@ -217,7 +211,7 @@ bool CPopConfirmWnd::AddProgramRow(IUnknown* templ, const SoftCatEntry& entry)
         MoveElement(record.box.Get(), list.left + kCheckInset, KEEP_COORD, KEEP_COORD, KEEP_COORD);
         if (ComPtr<Isite_button> button = record.box.As<Isite_button>())
             button->SetCheckImage(GetResImage(L"IDI_CONFIRM_ITEM_CHECK").Get());
-        SetBoxCheck(record.box.Get(), TRUE);
+        SetElementCheck(record.box.Get(), TRUE);
         record.box->SetUserData(ROW_KIND_PROGRAM);
         ShowElement(record.box.Get(), TRUE);
         AdviseElement(record.box.Get());
@@ -279,7 +273,7 @@ void CPopConfirmWnd::AddHomePageRow(IUnknown* templ, size_t program)
         MoveElement(record.box.Get(), list.left + kHomePageCheckInset, KEEP_COORD, KEEP_COORD, KEEP_COORD);
         if (ComPtr<Isite_button> button = record.box.As<Isite_button>())
             button->SetCheckImage(GetResImage(L"IDI_CONFIRM_ITEM_CHECK").Get());
-        SetBoxCheck(record.box.Get(), TRUE);
+        SetElementCheck(record.box.Get(), TRUE);
         record.box->SetUserData(ROW_KIND_HOMEPAGE);
         ShowElement(record.box.Get(), TRUE);
         AdviseElement(record.box.Get());
@@ -374,7 +368,7 @@ void CPopConfirmWnd::OnItemCheckClicked(IDispatch* sender)
     if (it != m_rows.end()) {
         std::vector<ConfirmRow> states = RowStates();
         for (size_t changed : ApplyConfirmTick(states, static_cast<size_t>(it - m_rows.begin()))) {
-            SetBoxCheck(m_rows[changed].box.Get(), states[changed].checked ? TRUE : FALSE);
+            SetElementCheck(m_rows[changed].box.Get(), states[changed].checked ? TRUE : FALSE);
             m_rows[changed].box->Update(0);
         }
     }

@@ -52,30 +52,19 @@ bool IsFailedState(int state)
     return state >= SOFTSTATE_FAIL_FIRST && state <= SOFTSTATE_FAIL_LAST;
 }
 
-template <class I>
-ComPtr<I> AsElement(IUnknown* element)
-{
-    return element ? ComPtr<IUnknown>(element).As<I>() : ComPtr<I>();
-}
-
 SHORT ElementId(IUnknown* element)
 {
     SHORT id = 0;
-    ComPtr<Isite> site = AsElement<Isite>(element);
-    if (!site || FAILED(site->GetId(&id)))
+    ComPtr<Isite> site;
+    if (!AttachInterface(element, site) || FAILED(site->GetId(&id)))
         return 0;
     return id;
 }
 
-void SetCheck(IUnknown* box, BOOL checked)
-{
-    if (ComPtr<Isite_button> button = AsElement<Isite_button>(box))
-        button->SetCheck(checked);
-}
-
 void SetTextFlag(IUnknown* text)
 {
-    if (ComPtr<Isite_text> site = AsElement<Isite_text>(text))
+    ComPtr<Isite_text> site;
+    if (AttachInterface(text, site))
         site->SetTextFlag(1);
 }
 
@@ -320,7 +309,7 @@ atl::CString CPopMiniWnd::BuildTitleText()
 void CPopMiniWnd::AddRow(IUnknown* templ, const SoftCatEntry& entry)
 {
     IVarnolithSoftItem* item = entry.item.Get();
-    ComPtr<Isite_panel> row = AsElement<Isite_panel>(CloneTemplate(templ).Get());
+    ComPtr<Isite_panel> row = CloneTemplate(templ).As<Isite_panel>();
     if (!row || !item)
         return;
     AddListItem(m_list.Get(), row.Get());
@@ -332,7 +321,7 @@ void CPopMiniWnd::AddRow(IUnknown* templ, const SoftCatEntry& entry)
 
     SetRowIcon(row.Get(), item);
     ComPtr<Isite> box = GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK);
-    SetCheck(box.Get(), entry.category <= SOFTCAT_RARELY_USED ? TRUE : FALSE);
+    SetElementCheck(box.Get(), entry.category <= SOFTCAT_RARELY_USED ? TRUE : FALSE);
     AdviseElement(box.Get());
     SetRowName(row.Get(), entry);
     ComPtr<Isite> size = GetChildCtrl(row.Get(), IDC_MINI_ROW_SIZE);
@@ -410,13 +399,13 @@ void CPopMiniWnd::OnRowCheck(IDispatch* sender)
         box = GetChildCtrl(sender, IDC_MINI_ROW_CHECK);
         break;
     case IDC_MINI_ROW_CHECK:
-        box = AsElement<Isite>(sender);
+        AttachInterface(sender, box);
         break;
     default:
         break;
     }
     if (box)
-        SetCheck(box.Get(), GetSiteCheck(box.Get()) != 0 ? FALSE : TRUE);
+        SetElementCheck(box.Get(), GetSiteCheck(box.Get()) != 0 ? FALSE : TRUE);
     UpdateCleanButton();
 }
 
@@ -493,7 +482,7 @@ void CPopMiniWnd::UncheckDroppedRows(const std::vector<SoftCatEntry>& selection)
                                 [item](const SoftCatEntry& entry) { return entry.item.Get() == item; });
         if (kept)
             continue;
-        SetCheck(box.Get(), FALSE);
+        SetElementCheck(box.Get(), FALSE);
         box->Update(0);
     }
 }
