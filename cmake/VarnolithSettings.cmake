@@ -12,6 +12,12 @@ set(VARNOLITH_SHARE_HOST "share.corvane.com" CACHE STRING
 set(VARNOLITH_STATS_HOST "stats.corvane.com" CACHE STRING
   "Host of the statistics server that usage reports are addressed to (https)")
 
+set(VARNOLITH_SEARCH_HOST "search.corvane.com" CACHE STRING
+  "Host of the web search that the cleanup history offers for some programs (https)")
+
+set(VARNOLITH_SEARCH_TAG "varnolith" CACHE STRING
+  "Source tag (src) the cleanup history's web searches carry")
+
 set(VARNOLITH_NAV_HOST "nav.corvane.com" CACHE STRING
   "Host of the suite's navigation start page that a repaired browser home page gets (https)")
 

@@ -120,6 +120,46 @@ void EnableActionButton(IUnknown* button, BOOL enable)
     site->Update(0);
 }
 
+RECT GetSiteRect(IUnknown* element)
+{
+    RECT r{};
+    if (ComPtr<Isite> site = AsSite<Isite>(element))
+        site->GetRect(&r);
+    return r;
+}
+
+void SetSiteRect(IUnknown* element, const RECT& rect)
+{
+    if (ComPtr<Isite> site = AsSite<Isite>(element))
+        site->SetRect(&rect, 1);
+}
+
+void SetSiteHandCursor(IUnknown* text)
+{
+    if (ComPtr<Isite_text> site = AsSite<Isite_text>(text))
+        site->SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+}
+
+BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, int mode)
+{
+    ComPtr<Isite_image> site = AsSite<Isite_image>(image);
+    if (!site || count <= 0)
+        return FALSE;
+    site->SetImage(movie);
+    atl::Variant delays; // destroys the array with it
+    delays.parray = ::SafeArrayCreateVector(VT_UI4, 0, static_cast<ULONG>(count));
+    if (!delays.parray)
+        return FALSE;
+    delays.vt = VT_ARRAY | VT_UI4;
+    for (LONG i = 0; i < count; ++i) {
+        ULONG value = delayMs;
+        ::SafeArrayPutElement(delays.parray, &i, &value);
+    }
+    site->SetFrameDelays(count, 0, delays);
+    site->Play(mode, 0);
+    return TRUE;
+}
+
 ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
 {
     ComPtr<IUnknown> image;
@@ -131,7 +171,7 @@ ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)
     return image;
 }
 
-atl::CString GetResourceString(Isite_resource* table, const wchar_t* name)
+atl::CString GetSkinString(Isite_resource* table, const wchar_t* name)
 {
     if (!table)
         return atl::CString();

@@ -29,10 +29,18 @@ atl::ComPtr<PaviloUI::Isite_companion> GetSiteCompanion(IUnknown* element);
 // Disabled bit 0x400 removed (enable) or added, then Update(0).
 void EnableActionButton(IUnknown* button, BOOL enable);
 
+// Rectangles, the hand cursor and movies of the page's elements.
+RECT GetSiteRect(IUnknown* element); // empty for no element
+void SetSiteRect(IUnknown* element, const RECT& rect);
+void SetSiteHandCursor(IUnknown* text);
+// The image plays movie with count frames of delayMs each (Play mode 1
+// loops, 2 plays once); returns FALSE when the delays could not be made.
+BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, int mode);
+
 // Resource table, loader and theme calls.
 atl::ComPtr<IUnknown> GetResourceImage(PaviloUI::Isite_resource* table, const wchar_t* name);
-// The named string of a table when it answers S_OK; empty otherwise.
-atl::CString GetResourceString(PaviloUI::Isite_resource* table, const wchar_t* name);
+// The table's string, only when the framework answers exactly S_OK; else empty.
+atl::CString GetSkinString(PaviloUI::Isite_resource* table, const wchar_t* name);
 HRESULT CreateSiteInSite(PaviloUI::Isite_loader* loader, const wchar_t* path, IUnknown* parent,
                          atl::ComPtr<PaviloUI::Isite>& out);
 HRESULT LoadThemeXml(PaviloUI::Isite_theme* theme, const wchar_t* path);

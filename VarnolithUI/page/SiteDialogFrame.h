@@ -125,19 +125,20 @@ protected:
         return TRUE;
     }
 
-    // Disconnects element with the cookie in its user data.
+    // Disconnects element with the cookie in its user data; nothing for an
+    // element this dialog did not connect.
     BOOL UnadviseElement(IUnknown* element)
     {
         atl::ComPtr<PaviloUI::Isite> site = element ? atl::ComPtr<IUnknown>(element).As<PaviloUI::Isite>()
                                                     : atl::ComPtr<PaviloUI::Isite>();
         if (!site)
             return FALSE;
-        for (auto it = m_advised.begin(); it != m_advised.end(); ++it) {
-            if (it->Get() == site.Get()) {
-                m_advised.erase(it);
-                break;
-            }
-        }
+        auto it = m_advised.begin();
+        while (it != m_advised.end() && it->Get() != site.Get())
+            ++it;
+        if (it == m_advised.end())
+            return FALSE;
+        m_advised.erase(it);
         return SUCCEEDED(atl::AtlUnadvise(site.Get(), PaviloUI::DIID_Isite_events, GetSiteUserData(site.Get())));
     }
 

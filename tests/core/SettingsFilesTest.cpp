@@ -10,6 +10,7 @@
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
+#include "core/store/HistoryIconFile.h"
 
 #include "core/store/CleanFailList.h"
 #include "core/store/CleanFailStore.h"
@@ -49,15 +50,6 @@ std::wstring IniPath()
 std::wstring HistoryPath()
 {
     return varnolith::GetCleanLogIniPath();
-}
-
-// A fixture file as UTF-16 with its byte-order mark (the helper writes
-// the bytes it is given).
-void WriteUnicodeFile(const std::wstring& path, const std::wstring& text)
-{
-    std::string bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    ASSERT_TRUE(WriteUtf8File(path, bytes));
 }
 
 void WriteBytesFile(const std::wstring& path, const std::string& bytes)

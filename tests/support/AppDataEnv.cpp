@@ -57,4 +57,13 @@ void WriteIgnoreList(const wchar_t* keys)
     ::WritePrivateProfileStringW(L"ignoresoft", L"id", keys, VarnolithIniPath().c_str());
 }
 
+std::wstring ReadIgnoreList()
+{
+    std::wstring value(32768, L'\0');
+    const DWORD n = ::GetPrivateProfileStringW(L"ignoresoft", L"id", L"(none)", &value[0],
+                                               static_cast<DWORD>(value.size()), VarnolithIniPath().c_str());
+    value.resize(n);
+    return value;
+}
+
 } // namespace vntest

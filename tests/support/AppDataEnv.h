@@ -22,5 +22,7 @@ std::wstring VarnolithIniPath();
 // Varnolith.ini's ignore list ("ignoresoft" / "id"), written through the
 // profile functions; null removes it.
 void WriteIgnoreList(const wchar_t* keys);
+// The stored ignore list read back whole; "(none)" when there is none.
+std::wstring ReadIgnoreList();
 
 } // namespace vntest

@@ -5,6 +5,8 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace vntest {
@@ -16,6 +18,13 @@ int Capture::CountIn(const RECT& box, DWORD colour) const
         for (LONG x = box.left; x < box.right && x < width; ++x)
             n += At(x, y) == colour;
     return n;
+}
+
+int Capture::CountNotIn(const RECT& box, DWORD colour) const
+{
+    const LONG w = std::min<LONG>(box.right, width) - std::max<LONG>(box.left, 0);
+    const LONG h = std::min<LONG>(box.bottom, height) - std::max<LONG>(box.top, 0);
+    return (w > 0 && h > 0 ? w * h : 0) - CountIn(box, colour);
 }
 
 size_t Capture::Colours() const

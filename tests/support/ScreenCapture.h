@@ -14,6 +14,8 @@ struct Capture {
     DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
     // Pixels of that colour in [left, right) x [top, bottom).
     int CountIn(const RECT& box, DWORD colour) const;
+    // Pixels of any other colour there.
+    int CountNotIn(const RECT& box, DWORD colour) const;
     // Distinct colours, for a test that the capture is not blank.
     size_t Colours() const;
 };

@@ -1,5 +1,7 @@
 #include "TestEnv.h"
 
+#include <ctime>
+
 #include <shellapi.h>
 
 namespace vntest {
@@ -61,6 +63,24 @@ std::wstring Widen(const std::string& utf8)
     std::wstring out(static_cast<size_t>(n), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
     return out;
+}
+
+bool WriteUnicodeFile(const std::wstring& path, const std::wstring& text)
+{
+    std::string bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return WriteUtf8File(path, bytes);
+}
+
+INT64 LocalNoonSeconds(int year, int month, int day)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return static_cast<INT64>(_mktime64(&t));
 }
 
 } // namespace vntest

@@ -53,6 +53,10 @@ private:
 };
 
 bool WriteUtf8File(const std::wstring& path, const std::string& utf8);
+// A file as UTF-16 with its byte-order mark, as the settings files are kept.
+bool WriteUnicodeFile(const std::wstring& path, const std::wstring& text);
+// Seconds since 1970 of noon on a local calendar day.
+INT64 LocalNoonSeconds(int year, int month, int day);
 std::wstring Widen(const std::string& utf8);
 
 } // namespace vntest

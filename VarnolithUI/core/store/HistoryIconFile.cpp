@@ -47,4 +47,19 @@ bool IsPlainSoftKey(const wchar_t* key)
     return !std::wcspbrk(key, L"\\/:") && !std::wcsstr(key, L"..");
 }
 
+bool IsProgramKey(const wchar_t* key)
+{
+    if (!key)
+        return false;
+    if (*key == L'-')
+        ++key;
+    if (!*key)
+        return false;
+    for (; *key; ++key) {
+        if (*key < L'0' || *key > L'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace varnolith

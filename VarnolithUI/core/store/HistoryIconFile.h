@@ -18,6 +18,11 @@ atl::CString GetHistoryIconPath(const wchar_t* id);
 // no ":" and no "..".
 bool IsPlainSoftKey(const wchar_t* key);
 
+// A program key as the engine gives them: decimal digits, an optional
+// leading "-". Only such a key goes into a command line or a file name that
+// a reader of CleanLog.ini (which any program of the user can write) builds.
+bool IsProgramKey(const wchar_t* key);
+
 // Saves the icon when the item's icon source gives one and the key is a
 // plain key; TRUE when the file was written.
 BOOL SaveHistoryIconFile(IVarnolithSoftItem* item, const wchar_t* key);

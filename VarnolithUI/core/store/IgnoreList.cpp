@@ -1,6 +1,8 @@
 #include "core/store/IgnoreList.h"
 
+#include "core/items/SoftListUtil.h"
 #include "core/store/IniPaths.h"
+#include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
 
 namespace varnolith {
@@ -28,6 +30,46 @@ void LoadIgnoreList(std::vector<atl::CString>& keys)
     const atl::CString stored = reader.ReadString(kIgnoreSection, kIgnoreKey);
     if (!stored.IsEmpty())
         SplitString(keys, stored.c_str());
+}
+
+namespace {
+
+void WriteIgnoreList(const std::vector<atl::CString>& keys)
+{
+    atl::CString value;
+    for (const atl::CString& key : keys) {
+        if (!key.IsEmpty())
+            value += key + L";";
+    }
+    WriteIniString(GetVarnolithIniPath().c_str(), kIgnoreSection, kIgnoreKey, value.c_str());
+}
+
+} // namespace
+
+void SaveIgnoreList(std::vector<atl::CString>& keys)
+{
+    if (keys.empty())
+        return;
+    std::vector<atl::CString> stored;
+    LoadIgnoreList(stored);
+    for (const atl::CString& key : stored) {
+        if (!key.IsEmpty() && !ContainsNoCase(keys, key.c_str()))
+            keys.push_back(key);
+    }
+    WriteIgnoreList(keys);
+}
+
+void RemoveIgnoredKey(const wchar_t* key)
+{
+    std::vector<atl::CString> stored;
+    LoadIgnoreList(stored);
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (EqualsNoCase(it->c_str(), key)) {
+            stored.erase(it);
+            break;
+        }
+    }
+    WriteIgnoreList(stored);
 }
 
 } // namespace varnolith

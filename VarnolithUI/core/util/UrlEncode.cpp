@@ -33,4 +33,21 @@ atl::CString PercentEncodeUtf8(const wchar_t* text)
     return encoded;
 }
 
+atl::CString UrlEscapeUtf8(const wchar_t* text)
+{
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    const std::string utf8 = atl::ToUtf8(text ? text : L"");
+    if (utf8.empty())
+        return atl::CString(text);
+    atl::CString escaped;
+    escaped.reserve(utf8.size() * 3);
+    for (char ch : utf8) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        escaped += L'%';
+        escaped += kHex[c >> 4];
+        escaped += kHex[c & 0x0F];
+    }
+    return escaped;
+}
+
 } // namespace varnolith

@@ -9,4 +9,9 @@ namespace varnolith {
 // that nothing in it can end a value or start another query key.
 atl::CString PercentEncodeUtf8(const wchar_t* text);
 
+// The text as UTF-8 with every byte, letters and digits too, written as "%"
+// and two lower-case hex digits: the query of the reinstall web search.
+// A text that gives no UTF-8 (the empty one) comes back unchanged.
+atl::CString UrlEscapeUtf8(const wchar_t* text);
+
 } // namespace varnolith

@@ -1,0 +1,60 @@
+#pragma once
+// Lists whose rows each carry a check box, an icon, a name and a link, as
+// the history and ignore-list dialogs build them from a row template: a
+// panel of the row holds the check box, the default icon image and the name;
+// the link is a direct child of the row.
+#include "PaviloUI/PaviloUI.h"
+#include "atl/ComPtr.h"
+
+namespace varnolith {
+
+struct CheckRowIds {
+    int panel;
+    int check;
+    int defaultIcon;
+    int name;
+    int link;
+};
+
+// What one row shows.
+struct CheckRowContent {
+    const wchar_t* checkImage;   // resource image of the check box
+    HICON icon;                  // 32 pixels; null: the default image
+    bool moveDefaultIcon;        // the default image takes the icon box
+    const wchar_t* name;
+    const wchar_t* linkText;     // null: the row has no link (left hidden)
+    bool linkTextFlag;           // SetTextFlag(1) on the link
+};
+
+// A clone of the row template, shown and appended to the list; null when
+// the clone fails (no row then).
+atl::ComPtr<PaviloUI::Isite_panel> AppendTemplateRow(PaviloUI::Isite_engine* engine, PaviloUI::Isite_panel* templ,
+                                                     PaviloUI::Isite_list* list);
+
+int ListRowCount(PaviloUI::Isite_list* list);
+// The row at index (GetItem with a VT_INT index), or null.
+atl::ComPtr<PaviloUI::Isite> ListRow(PaviloUI::Isite_list* list, int index);
+
+atl::ComPtr<PaviloUI::Isite_button> RowCheckBox(IUnknown* row, const CheckRowIds& ids);
+atl::ComPtr<PaviloUI::Isite_text> RowLink(IUnknown* row, const CheckRowIds& ids);
+
+int CountCheckedRows(PaviloUI::Isite_list* list, const CheckRowIds& ids);
+void CheckAllRows(PaviloUI::Isite_list* list, const CheckRowIds& ids);
+
+// Lays the row out over the list's width and fills it (skin, check box,
+// icon, name, link); advising is the dialog's.
+void FillCheckRow(PaviloUI::Isite_list* list, PaviloUI::Isite_panel* row, PaviloUI::Isite_resource* resources,
+                  const CheckRowIds& ids, const CheckRowContent& content);
+
+// A row's user-data word holds a pointer of the dialog's (32-bit process).
+inline DWORD RowDataOf(const void* p)
+{
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p));
+}
+template <class T>
+T* RowPointer(DWORD data)
+{
+    return reinterpret_cast<T*>(static_cast<UINT_PTR>(data));
+}
+
+} // namespace varnolith
