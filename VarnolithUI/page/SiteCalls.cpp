@@ -108,6 +108,12 @@ ComPtr<Isite_companion> GetSiteCompanion(IUnknown* element)
     return companion;
 }
 
+void RefreshSiteCompanion(IUnknown* element)
+{
+    if (ComPtr<Isite_companion> companion = GetSiteCompanion(element))
+        companion->Refresh();
+}
+
 void EnableActionButton(IUnknown* button, BOOL enable)
 {
     ComPtr<Isite> site = AsSite<Isite>(button);

@@ -25,6 +25,8 @@ void SetCtrlText(IUnknown* element, const wchar_t* text);
 SHORT GetSiteCheck(IUnknown* button);
 // The page window's companion object (element operation 22).
 atl::ComPtr<PaviloUI::Isite_companion> GetSiteCompanion(IUnknown* element);
+// Refresh on the element's companion after icons or rows left it; nothing without one.
+void RefreshSiteCompanion(IUnknown* element);
 
 // Disabled bit 0x400 removed (enable) or added, then Update(0).
 void EnableActionButton(IUnknown* button, BOOL enable);

@@ -420,6 +420,12 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_BTN_RESCAN:
         StartScan();
         break;
+    case IDC_BTN_HISTORY:
+        return OnShowHistory();
+    case IDC_BTN_IGNORE_SELECTED:
+        return OnIgnoreSelected();
+    case IDC_BTN_IGNORE_LIST:
+        return OnShowIgnoreList();
     case IDC_LINK_UNSUPPORTED:
     case IDC_BTN_UNSUPPORTED:
     // The entry's text is the entry: its click reaches the entry's sink.
@@ -439,7 +445,7 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_RESULT_SHARE_LINK:
         OnShareLink();
         break;
-    // The cleaning, result and dialog commands come with their views.
+    // The cleaning and result commands come with their views.
     default:
         break;
     }

@@ -14,6 +14,7 @@
 #include "core/store/CleanFailList.h"
 #include "core/store/IniReader.h"
 #include "page/AtlAdviser.h"
+#include "page/IgnoreListOwner.h"
 #include "page/SiteUIPageBase.h"
 
 #include <map>
@@ -111,7 +112,8 @@ using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
 
 class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
                          public CSiteUIPageBase,
-                         public IVarnolithHandler {
+                         public IVarnolithHandler,
+                         public IIgnoreListOwner {
 public:
     BEGIN_SINK_MAP(CVarnolithUIPage)
         SINK_ENTRY_INFO(1, PaviloUI::DIID_Isite_events, PaviloUI::DISPID_SITE_EVENT, &CVarnolithUIPage::OnSiteEvent,
@@ -198,6 +200,18 @@ public:
                          const atl::CString& oftenKeys, const atl::CString& keptKeys);
     int GetHistoryCount();
     const SoftItemList& CheckedItems() const { return m_checked; }
+    LONG OnShowHistory();
+
+    // Ignoring programs and taking the ignores back: the programs move
+    // between the found and ignored lists, the stored keys follow, and the
+    // rows are built again without a statistics report.
+    LONG OnIgnoreSelected();
+    LONG OnShowIgnoreList();
+    IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) override;
+    void AddRestoredKey(const wchar_t* key) override;
+    void RemoveFoundSoft(IVarnolithSoftItem* item);
+    void RemoveIgnoredSoft(IVarnolithSoftItem* item);
+    void RebuildList();
 
     // The scan animation: icon zooms, the pause, the flight into the list
     // and the title movie. Ticks come on the host's thread.
@@ -224,6 +238,9 @@ private:
     void OnShareLink();
     void ClearRowRecords();
     void FlyToRowsStep();
+    // Takes each program's row off the list, moves it to the ignored list,
+    // merges the keys into the stored list and rebuilds the rows.
+    void IgnoreSoft(const SoftItemList& items);
     void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;

@@ -235,8 +235,7 @@ void CVarnolithUIPage::ClearZoomRecords()
         atl::CritSecLock lock(m_animLock);
         records.swap(m_zoomRecords);
     }
-    if (ComPtr<Isite_companion> companion = GetSiteCompanion(m_pageRoot.Get()))
-        companion->Refresh();
+    RefreshSiteCompanion(m_pageRoot.Get());
     for (auto& pair : records) {
         ZoomIconRecord& record = *pair.second;
         RemoveDrawnIcon(record.icon);

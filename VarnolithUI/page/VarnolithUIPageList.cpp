@@ -19,12 +19,15 @@
 #include "core/util/IconCache.h"
 #include "core/util/MergeSort.h"
 #include "core/util/SuitePaths.h"
+#include "page/CheckRowList.h"
+#include "page/CleanHistoryUIPage.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteCalls.h"
 #include "page/SiteElements.h"
 #include "page/SiteLookup.h"
 #include "page/SiteSkin.h"
 #include "page/SiteTemplate.h"
+#include "page/UnSupportSoftUIPage.h"
 
 namespace varnolith {
 
@@ -140,18 +143,6 @@ void ToggleCheck(IUnknown* checkBox)
     button->GetCheck(&state);
     button->SetCheck(state ? FALSE : TRUE);
     button->Update(0);
-}
-
-ComPtr<Isite> ListRow(Isite_list* list, int index)
-{
-    VARIANT at;
-    ::VariantInit(&at);
-    at.vt = VT_INT;
-    at.intVal = index;
-    ComPtr<Isite> row;
-    if (FAILED(list->GetItem(at, row.Put())))
-        row.Reset();
-    return row;
 }
 
 } // namespace
@@ -604,8 +595,16 @@ LONG CVarnolithUIPage::OnRowTextClicked(IDispatch* sender)
 
 LONG CVarnolithUIPage::OnShowUnsupported()
 {
-    // The unsupported-software dialog over m_unsupported hooks in here; an
-    // empty list opens nothing.
+    // The dialog only informs: what it ends with changes nothing here.
+    CUnSupportSoftUIPage::Show(m_hostWnd, m_unsupported);
+    return 0;
+}
+
+LONG CVarnolithUIPage::OnShowHistory()
+{
+    // Deleted entries reach the history link the next time the page counts them.
+    CCleanHistoryUIPage dialog;
+    dialog.DoModal(m_hostWnd);
     return 0;
 }
 

@@ -1,16 +1,21 @@
 // The cleanup page's scan and list through CreateSiteUIPage of the real
 // library: the engine stand-in reports a catalogue written by the test, the
 // page takes the programs in, animates them into the list and builds one
-// row per program by category; the statistics reach the engine's log.
+// row per program by category; the statistics reach the engine's log. Then
+// what the user does with the list: ignoring programs, taking the ignores
+// back, and the dialogs the page opens, answered from the framework's ready
+// hook inside the page's modal loop.
 #include "AppDataEnv.h"
 #include "EngineStandin.h"
 #include "MessagePump.h"
 #include "PageHost.h"
+#include "StandinEnv.h"
 #include "SuiteTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -620,4 +625,377 @@ TEST_F(PageListTest, TheScanAnimationZoomsWaitsPausesFliesAndThenShowsTheList)
 
     host.DestroyPage();
     EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
+}
+
+// ---- ignoring programs and the page's dialogs ------------------------------
+
+namespace {
+
+// Answers the first window the framework builds from xmlName (by file name)
+// from its ready hook, inside the page's modal loop. A thread timer closes
+// any dialog of the thread that never became ready, so no test hangs there.
+class ModalScript {
+public:
+    using Script = std::function<void(HWND, PvNode)>;
+
+    ModalScript(const wchar_t* xmlName, Script script) : m_name(Lower(std::wstring(L"\\") + xmlName)),
+                                                         m_script(std::move(script))
+    {
+        s_current = this;
+        PvTest_SetReadyHook(&ModalScript::OnReady, this);
+        m_timer = ::SetTimer(nullptr, 0, 15000, &ModalScript::Watchdog);
+    }
+    ~ModalScript()
+    {
+        ::KillTimer(nullptr, m_timer);
+        PvTest_SetReadyHook(nullptr, nullptr);
+        s_current = nullptr;
+    }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    bool Ran() const { return m_dialog != nullptr; }
+    bool TimedOut() const { return m_timedOut; }
+    HWND Dialog() const { return m_dialog; }
+
+private:
+    static void __stdcall OnReady(HWND hwnd, const wchar_t* xmlPath, void* self)
+    {
+        auto* script = static_cast<ModalScript*>(self);
+        const std::wstring path = Lower(xmlPath ? xmlPath : L"");
+        const std::wstring& name = script->m_name;
+        if (script->m_dialog || path.size() < name.size() ||
+            path.compare(path.size() - name.size(), name.size(), name) != 0)
+            return;
+        script->m_dialog = hwnd;
+        script->m_script(hwnd, PvTest_TreeOf(hwnd));
+    }
+    static BOOL CALLBACK CloseDialog(HWND hwnd, LPARAM)
+    {
+        wchar_t cls[16] = {};
+        if (::GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && wcscmp(cls, L"#32770") == 0)
+            ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!s_current)
+            return;
+        s_current->m_timedOut = true;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &ModalScript::CloseDialog, 0);
+    }
+
+    static ModalScript* s_current;
+    std::wstring m_name;
+    Script m_script;
+    UINT_PTR m_timer = 0;
+    HWND m_dialog = nullptr;
+    bool m_timedOut = false;
+};
+
+ModalScript* ModalScript::s_current = nullptr;
+
+std::vector<std::wstring> RowNames(PageHost& host)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i + 1 < RowCount(host); ++i)
+        names.push_back(Get(Row(host, i), L"1246", L"text"));
+    return names;
+}
+
+// Over 10,000 characters of keys, each followed by ";".
+std::wstring ManyKeys()
+{
+    std::wstring many;
+    for (int i = 0; i < 1300; ++i)
+        many += std::to_wstring(20000000 + i) + L";";
+    return many;
+}
+
+// The stored text before tail, when it ends with tail; a failure message
+// then names the short part only.
+std::wstring Before(const std::wstring& stored, const std::wstring& tail)
+{
+    if (stored.size() < tail.size() || stored.compare(stored.size() - tail.size(), tail.size(), tail) != 0)
+        return L"(the long tail is lost) " + stored.substr(0, 80);
+    return stored.substr(0, stored.size() - tail.size());
+}
+
+// Two rarely used programs (checked) above one often used (not checked).
+const char kIgnoreCatalogue[] = u8R"(
+[soft 33]
+name = Zeta
+last_use_days = 90
+install_days = 200
+[soft 11]
+name = Alpha
+last_use_days = 90
+install_days = 200
+[soft 44]
+name = Mid
+last_use_days = 1
+install_days = 200
+)";
+
+} // namespace
+
+TEST_F(PageListTest, IgnoringTheCheckedProgramsStoresTheirKeysFirstAndRebuildsTheRowsWithoutAReport)
+{
+    const std::wstring many = ManyKeys();
+    ASSERT_GT(many.size(), 10000u);
+    struct Case {
+        const char* name;
+        std::wstring stored;
+        bool uncheck;          // the user unchecks both rows first
+        const wchar_t* result; // the stored list after; null: the file untouched
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"33 then 11 into a list with an empty piece", L"11;;22;", false, L"33;11;22;", {L"Mid"}},
+        {"a stored list of over 10,000 characters", many, false, nullptr, {L"Mid"}},
+        {"nothing checked", L"77;;22;", true, nullptr, {L"Zeta", L"Alpha", L"Mid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(VarnolithIniPath().c_str());
+        EngineScenario engine(kIgnoreCatalogue);
+        PageHost host;
+        ASSERT_TRUE(ScanToList(host));
+        ASSERT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
+        // Stored after the scan: the page merges what the file holds now.
+        WriteIgnoreList(c.stored.c_str());
+        const std::string before = ReadFileText(VarnolithIniPath());
+        if (c.uncheck) {
+            PvTest_Click(PvTest_Find(Row(host, 0), L"1244"), FALSE);
+            PvTest_Click(PvTest_Find(Row(host, 1), L"1244"), FALSE);
+        }
+        const LONG connections = pvtest::Stats().connections;
+        PvNode ignore = PvTest_Find(host.PageRoot(), L"1071/1277");
+        EXPECT_EQ(Get(ignore, L"disabled"), c.uncheck ? L"1" : L"0");
+        // Forced when disabled: the handler itself must change nothing then.
+        ASSERT_EQ(PvTest_Click(ignore, c.uncheck ? TRUE : FALSE), PV_CLICK_DELIVERED);
+
+        if (c.uncheck)
+            EXPECT_EQ(ReadFileText(VarnolithIniPath()), before);
+        else
+            EXPECT_EQ(c.result ? ReadIgnoreList() : Before(ReadIgnoreList(), many), c.result ? c.result : L"33;11;");
+        EXPECT_EQ(RowNames(host), c.rows);
+        EXPECT_EQ(Get(Row(host, RowCount(host) - 1), L"id"), L"1254") << "the unsupported entry stays last";
+        const LONG removedRows = c.uncheck ? 0 : 2;
+        EXPECT_EQ(pvtest::Stats().connections, connections - 3 * removedRows)
+            << "row, check box and name link of each row that went";
+        EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{L"&su=33|11&su3=44&from=varnolithtab"})
+            << "no report for a rebuild";
+        EXPECT_EQ(Get(host.PageRoot(), L"1305", L"shown"), L"1");
+        EXPECT_EQ(Get(ignore, L"disabled"), c.uncheck ? L"0" : L"1") << "rebuilt rows take their default checks";
+        EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"text"),
+                  c.uncheck ? std::wstring(kDark) + L"共发现" + kOrangeBold + L" 2 " + kDark +
+                                  L"个软件很久没使用，您可以将其清理"
+                            : std::wstring(kDark) + L"没有发现不常用软件，请根据情况选择清理");
+        host.DestroyPage();
+        EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
+    }
+}
+
+TEST_F(PageListTest, IgnoringEveryProgramShowsTheEmptyView)
+{
+    EngineScenario engine(u8"[soft 33]\nname = Zeta\nlast_use_days = 90\ninstall_days = 200\n");
+    PageHost host;
+    ASSERT_TRUE(ScanToList(host));
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
+    EXPECT_EQ(ReadIgnoreList(), L"33;");
+    EXPECT_EQ(Get(host.PageRoot(), L"1305", L"shown"), L"0");
+    EXPECT_EQ(Get(host.PageRoot(), L"1166", L"shown"), L"1");
+    EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"text"), std::wstring(kDark) + L"没有发现可以一键清理的软件");
+}
+
+namespace {
+
+// Ignored by the stored list: one still installed, one kept ignored, one
+// uninstalled since, one whose installed state is not answered; one listed.
+const char kIgnoredCatalogue[] = u8R"(
+[soft 201]
+name = Alpha
+last_use_days = 90
+install_days = 200
+[soft 202]
+name = Beta
+last_use_days = 90
+install_days = 200
+[soft 203]
+name = Gamma
+installed = 0
+last_use_days = 90
+install_days = 200
+[soft 204]
+name = Delta
+unset = 9
+last_use_days = 90
+install_days = 200
+[soft 205]
+name = Omega
+last_use_days = 1
+install_days = 200
+)";
+
+const wchar_t kIgnoreRows[] = L"1280/1283";
+
+std::wstring IgnoreRow(int i, const wchar_t* rest)
+{
+    return std::wstring(kIgnoreRows) + L"/#" + std::to_wstring(i) + L"/" + rest;
+}
+
+std::vector<std::wstring> IgnoreRowNames(PvNode root)
+{
+    std::vector<std::wstring> names;
+    const int count = std::stoi(Get(root, kIgnoreRows, L"count"));
+    for (int i = 0; i < count; ++i)
+        names.push_back(Get(root, IgnoreRow(i, L"1332/1335").c_str(), L"text"));
+    return names;
+}
+
+// Clicks the cancel link of the row showing name; false without one.
+bool CancelIgnoreOf(PvNode root, const wchar_t* name)
+{
+    const std::vector<std::wstring> names = IgnoreRowNames(root);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return PvTest_Click(PvTest_Find(root, IgnoreRow(static_cast<int>(i), L"1336").c_str()), FALSE) ==
+                   PV_CLICK_DELIVERED;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(PageListTest, TheIgnoreListGivesBackTheProgramsStillInstalled)
+{
+    const std::wstring many = ManyKeys();
+    WriteIgnoreList((L"201;202;203;204;" + many).c_str());
+    EngineScenario engine(kIgnoredCatalogue);
+    PageHost host;
+    ASSERT_TRUE(ScanToList(host));
+    ASSERT_EQ(RowNames(host), std::vector<std::wstring>{L"Omega"});
+    const LONG connections = pvtest::Stats().connections;
+
+    std::vector<std::wstring> rowsAtOpen, rowsAfterOne;
+    std::wstring storedAfterOne;
+    ModalScript script(L"IgnoreSoftWindow.xml", [&](HWND, PvNode root) {
+        rowsAtOpen = IgnoreRowNames(root);
+        EXPECT_TRUE(CancelIgnoreOf(root, L"Alpha"));
+        rowsAfterOne = IgnoreRowNames(root);
+        storedAfterOne = ReadIgnoreList();
+        EXPECT_TRUE(CancelIgnoreOf(root, L"Gamma"));
+        EXPECT_TRUE(CancelIgnoreOf(root, L"Delta"));
+        EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1280/1292"), FALSE), PV_CLICK_DELIVERED);
+    });
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1276"), FALSE), PV_CLICK_DELIVERED);
+    EXPECT_TRUE(script.Ran());
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(rowsAtOpen, (std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma", L"Delta"}))
+        << "in stored order; the other stored keys were not found";
+    EXPECT_EQ(rowsAfterOne, (std::vector<std::wstring>{L"Beta", L"Gamma", L"Delta"}));
+    EXPECT_EQ(Before(storedAfterOne, many), L"202;203;204;");
+    EXPECT_EQ(Before(ReadIgnoreList(), many), L"202;");
+    EXPECT_EQ(RowNames(host), (std::vector<std::wstring>{L"Delta", L"Alpha", L"Omega"}))
+        << "Gamma is no longer installed; an unanswered installed state counts as installed";
+    EXPECT_EQ(pvtest::Stats().connections, connections + 2 * 3) << "two rows more, nothing of the dialog left";
+    EXPECT_FALSE(PvTest_RegisteredTable(script.Dialog(), nullptr, 0));
+    EXPECT_EQ(StatsTexts(engine).size(), 1u) << "no report for a rebuild";
+    EXPECT_EQ(Get(host.PageRoot(), L"1071/1277", L"disabled"), L"0") << "the programs come back checked";
+
+    // Ignored again from the list, then taken back once more: the key
+    // leaves the file again and the program its ignored list.
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
+    EXPECT_EQ(Before(ReadIgnoreList(), many), L"204;201;202;");
+    EXPECT_EQ(RowNames(host), std::vector<std::wstring>{L"Omega"});
+}
+
+TEST_F(PageListTest, ClosingTheIgnoreListWithoutAChangeLeavesTheRowsAlone)
+{
+    WriteIgnoreList(L"201;");
+    EngineScenario engine(kIgnoredCatalogue);
+    PageHost host;
+    ASSERT_TRUE(ScanToList(host));
+    const std::string before = ReadFileText(VarnolithIniPath());
+    const std::vector<std::wstring> rows = RowNames(host);
+    std::vector<std::wstring> rowsAtOpen;
+    ModalScript script(L"IgnoreSoftWindow.xml", [&](HWND hwnd, PvNode root) {
+        rowsAtOpen = IgnoreRowNames(root);
+        PvTest_Click(PvTest_Find(root, IgnoreRow(0, L"1332/1333").c_str()), FALSE);
+        ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    PvTest_ClearLog();
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1276"), FALSE), PV_CLICK_DELIVERED);
+    EXPECT_TRUE(script.Ran());
+    EXPECT_EQ(rowsAtOpen, std::vector<std::wstring>{L"Alpha"});
+    EXPECT_EQ(ReadFileText(VarnolithIniPath()), before);
+    EXPECT_EQ(pvtest::GetLog().find(L"Advise id=1243"), std::wstring::npos) << "the rows were not built again";
+    EXPECT_EQ(RowNames(host), rows);
+}
+
+TEST_F(PageListTest, TheHistoryLinkOpensTheCleanupHistory)
+{
+    const std::wstring log = AppDataCleanFolder() + L"CleanLog.ini";
+    ASSERT_TRUE(WriteUnicodeFile(log, L"[77]\r\nname=旧软件\r\ncleandate=400\r\n"));
+    EngineScenario engine(u8"[soft 701]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
+    PageHost host;
+    ASSERT_TRUE(ScanToList(host));
+    const LONG connections = pvtest::Stats().connections;
+    std::wstring name;
+    ModalScript script(L"CleanHistoryWindow.xml", [&](HWND, PvNode root) {
+        name = Get(root, L"1185/1191/#0/1321/1324", L"text");
+        EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1185/1199"), FALSE), PV_CLICK_DELIVERED);
+    });
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1122"), FALSE), PV_CLICK_DELIVERED);
+    EXPECT_TRUE(script.Ran());
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(name, L"旧软件");
+    EXPECT_EQ(pvtest::Stats().connections, connections);
+    EXPECT_FALSE(PvTest_RegisteredTable(script.Dialog(), nullptr, 0));
+    EXPECT_TRUE(::IsWindowEnabled(host.Window())) << "the host is usable again";
+}
+
+TEST_F(PageListTest, TheUnsupportedEntryItsTextAndTheEmptyViewLinkOpenTheUnsupportedList)
+{
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        const wchar_t* path; // from the page root; null: the entry, the list's last row
+        const wchar_t* inner; // inside the entry
+        const wchar_t* shown; // the program the dialog lists; null: no dialog
+    } cases[] = {
+        {"the entry", u8"[soft 1]\nname = 甲\nlast_use_days = 1\n[soft 2]\nname = 不支持软件\nkind = 2\n", nullptr,
+         L"", L"不支持软件"},
+        {"the entry's text", u8"[soft 1]\nname = 甲\nlast_use_days = 1\n[soft 2]\nname = 不支持软件\nkind = 2\n",
+         nullptr, L"1255", L"不支持软件"},
+        {"the empty view's link", u8"[soft 2]\nname = 不支持软件\nkind = 2\n", L"1166/1227", nullptr,
+         L"不支持软件"},
+        {"no unsupported program", u8"[soft 1]\nname = 甲\nlast_use_days = 1\n", nullptr, L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineScenario engine(c.catalogue);
+        PageHost host;
+        ASSERT_TRUE(ScanToList(host));
+        const LONG connections = pvtest::Stats().connections;
+        PvNode target = c.path ? PvTest_Find(host.PageRoot(), c.path)
+                               : PvTest_Find(Row(host, RowCount(host) - 1), c.inner);
+        std::wstring listed;
+        ModalScript script(L"UnSupportSoftWindow.xml", [&](HWND, PvNode root) {
+            listed = Get(root, L"1230/1236/#0/1328", L"text");
+            EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1230/1241"), FALSE), PV_CLICK_DELIVERED);
+        });
+        PvTest_ClearLog();
+        ASSERT_EQ(PvTest_Click(target, FALSE), PV_CLICK_DELIVERED);
+        EXPECT_EQ(script.Ran(), c.shown != nullptr);
+        EXPECT_FALSE(script.TimedOut());
+        if (c.shown) {
+            EXPECT_EQ(listed, c.shown);
+            EXPECT_FALSE(PvTest_RegisteredTable(script.Dialog(), nullptr, 0));
+        } else {
+            EXPECT_EQ(pvtest::GetLog().find(L"UnSupportSoftWindow.xml"), std::wstring::npos) << "nothing built";
+        }
+        EXPECT_EQ(pvtest::Stats().connections, connections);
+        host.DestroyPage();
+    }
 }

@@ -278,3 +278,31 @@ TEST(Screenshot, ThePageWhenNothingIsFound)
     EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no rows";
     host.DestroyPage();
 }
+
+// After ignoring the checked programs: the rogue and the rarely used rows
+// are gone; the kept browser's class now has an ignored program, so it is
+// kept no longer and shows as rarely used.
+TEST(Screenshot, ThePageAfterIgnoringTheCheckedPrograms)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(kShotCatalogue);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    Capture cap = ShootPage(host, [&] { return PageListShown(host); });
+    ASSERT_EQ(cap.width, 760);
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpMessages();
+    cap = CaptureClient(host.Window());
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-ignored.png"));
+    EXPECT_EQ(ReadIgnoreList(), L"901;902;");
+    const RECT list{10, 94, 755, 518};
+    EXPECT_EQ(cap.CountIn(list, 0xF80000u), 0) << "no red bar: the rogue program is ignored";
+    const RECT bars{550, 94, 580, 300};
+    EXPECT_GT(cap.CountIn(bars, 0xFF6600u), 50) << "the orange bar";
+    EXPECT_GT(cap.CountIn(bars, 0x0066CCu), 50) << "the blue bar";
+    EXPECT_EQ(cap.CountIn(list, 0x009933u), 0) << "no green bar";
+    EXPECT_GT(cap.CountIn(RECT{10, 300, 755, 518}, 0xFFFFFFu), 700 * 150) << "two rows and the entry, white below";
+    host.DestroyPage();
+}
