@@ -43,6 +43,13 @@ atl::CString NavigationStartPage();
 
 // The page dialog's own sentence, in the framework's rich-text markup.
 extern const wchar_t* const kConfirmCountSentence;
+// What a home-page row says after the program's name.
+extern const wchar_t* const kHomePageRepairOffer;
+
+// The text style of a row's category label: red for rogue, bundled and
+// plug-ins, orange, blue, green for the often used and the kept; null for
+// any other value.
+const wchar_t* ConfirmLabelStyle(int category);
 
 // Programs before the confirmation: the higher category first (rogue
 // software last), then the display names in CompareSoftNameKeys order.
