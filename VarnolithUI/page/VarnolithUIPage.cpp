@@ -545,6 +545,7 @@ void CVarnolithUIPage::ReleaseItems()
 {
     ClearLists();
     m_checked.clear();
+    m_cleanList.clear();
 }
 
 void CVarnolithUIPage::ShowScanView()
