@@ -42,6 +42,22 @@ unsigned SortCategoryOf(const SoftRowRecord* record)
     return record ? static_cast<unsigned>(record->category) + 1 : 0;
 }
 
+// The row across the list, its tick box from left to right pixels of the
+// row's left edge; heights kept.
+void PlaceRowAndCheck(IUnknown* list, IUnknown* row, IUnknown* box, LONG left, LONG right, RECT& rowRect,
+                      RECT& boxRect)
+{
+    const RECT across = GetSiteRect(list);
+    rowRect = GetSiteRect(row);
+    rowRect.left = across.left;
+    rowRect.right = across.right;
+    SetSiteRect(row, rowRect);
+    boxRect = GetSiteRect(box);
+    boxRect.left = rowRect.left + left;
+    boxRect.right = rowRect.left + right;
+    SetSiteRect(box, boxRect);
+}
+
 void CutBeforeFirstBlank(CString& text)
 {
     const size_t blank = text.find(L' ');
@@ -131,15 +147,8 @@ bool CConfirmUIPage::AddItemRow(IVarnolithSoftItem* item)
     }
     PrepareCheck(record.box.Get());
 
-    const RECT list = GetSiteRect(m_list.Get());
-    RECT rowRect = GetSiteRect(row.Get());
-    rowRect.left = list.left;
-    rowRect.right = list.right;
-    SetSiteRect(row.Get(), rowRect);
-    RECT box = GetSiteRect(record.box.Get());
-    box.left = rowRect.left + kCheckLeft;
-    box.right = rowRect.left + kCheckRight;
-    SetSiteRect(record.box.Get(), box);
+    RECT rowRect{}, box{};
+    PlaceRowAndCheck(m_list.Get(), row.Get(), record.box.Get(), kCheckLeft, kCheckRight, rowRect, box);
     const LONG iconLeft = box.right + kIconGap;
     const LONG iconTop = rowRect.top + (rowRect.bottom - rowRect.top - kIconSize) / 2 + 2;
     const RECT square{iconLeft, iconTop, iconLeft + kIconSize, iconTop + kIconSize};
@@ -208,15 +217,9 @@ void CConfirmUIPage::AddHomePageRow(size_t program, int key)
     }
     PrepareCheck(record.box.Get());
 
-    const RECT list = GetSiteRect(m_list.Get());
-    RECT rowRect = GetSiteRect(row.Get());
-    rowRect.left = list.left;
-    rowRect.right = list.right;
-    SetSiteRect(row.Get(), rowRect);
-    RECT box = GetSiteRect(record.box.Get());
-    box.left = rowRect.left + kHomePageCheckLeft;
-    box.right = rowRect.left + kHomePageCheckRight;
-    SetSiteRect(record.box.Get(), box);
+    RECT rowRect{}, box{};
+    PlaceRowAndCheck(m_list.Get(), row.Get(), record.box.Get(), kHomePageCheckLeft, kHomePageCheckRight, rowRect,
+                     box);
 
     if (ComPtr<Isite> text = GetChildSite(row.Get(), IDC_CONFIRM_ROW_NAME, FALSE)) {
         const wchar_t* name = record.item->GetName();
@@ -231,21 +234,14 @@ void CConfirmUIPage::AddHomePageRow(size_t program, int key)
         SetCtrlText(label.Get(), L"");
         ShowSite(label.Get(), FALSE);
     }
+    // The template's icon place lies over this row's tick box.
+    ShowSite(GetChildSite(row.Get(), IDC_CONFIRM_ROW_ICON, FALSE).Get(), FALSE);
     m_rows.push_back(record);
 }
 
 std::vector<ConfirmRow> CConfirmUIPage::RowStates() const
 {
-    std::vector<ConfirmRow> states;
-    states.reserve(m_rows.size());
-    for (const Row& row : m_rows) {
-        ConfirmRow state;
-        state.kind = row.kind;
-        state.program = row.program;
-        state.checked = row.box && GetSiteCheck(row.box.Get()) != 0;
-        states.push_back(state);
-    }
-    return states;
+    return MakeConfirmRows(m_rows, [](const Row& row) { return row.box && GetSiteCheck(row.box.Get()) != 0; });
 }
 
 void CConfirmUIPage::OnClick(WORD id, IDispatch* sender)

@@ -6,6 +6,7 @@
 // shown, and tells the engine whether to repair the home page; Cancel and
 // closing change nothing but the list's order.
 #include "core/items/ConfirmRules.h"
+#include "page/ConfirmWindowIds.h"
 #include "page/SiteDialogFrame.h"
 #include "resource.h"
 
@@ -15,19 +16,6 @@ namespace varnolith {
 
 class CConfirmUIPage : public CSiteDialogFrame<CConfirmUIPage> {
 public:
-    enum : int {
-        IDC_CONFIRM_TITLE = 1068,
-        IDC_CONFIRM_LIST = 1070,
-        IDC_CONFIRM_BTN_OK = 1071,
-        IDC_CONFIRM_BTN_CANCEL = 1072,
-        IDC_CONFIRM_CONTAINER = 1112,
-        IDC_CONFIRM_ROW_TEMPLATE = 1316,
-        IDC_CONFIRM_ROW_NAME = 1317,
-        IDC_CONFIRM_ROW_LABEL = 1318,
-        IDC_CONFIRM_ROW_ICON = 1319,
-        IDC_CONFIRM_ROW_CHECK = 1337,
-    };
-
     // items is the page's checked list, sorted and pruned in place; the page
     // gives the row records, the category texts and the engine.
     CConfirmUIPage(CVarnolithUIPage& page, SoftItemList& items)

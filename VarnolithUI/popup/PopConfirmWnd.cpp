@@ -330,15 +330,7 @@ void CPopConfirmWnd::SetCountText(int count)
 
 std::vector<ConfirmRow> CPopConfirmWnd::RowStates() const
 {
-    std::vector<ConfirmRow> states;
-    for (const Row& row : m_rows) {
-        ConfirmRow state;
-        state.kind = row.kind;
-        state.program = row.program;
-        state.checked = row.box && GetSiteCheck(row.box.Get()) != 0;
-        states.push_back(state);
-    }
-    return states;
+    return MakeConfirmRows(m_rows, [](const Row& row) { return row.box && GetSiteCheck(row.box.Get()) != 0; });
 }
 
 void CPopConfirmWnd::OnItemCheckClicked(IDispatch* sender)

@@ -51,18 +51,6 @@ std::wstring CountSentence(int count)
            std::to_wstring(count) + L" [.]color=rgb(0,0,0);;fsize=12;bold=true;[/.]个软件从电脑中清理出去吗？";
 }
 
-bool ListShown(PageHost& host)
-{
-    return Get(host.PageRoot(), L"1071/1115", L"shown") == L"1";
-}
-
-bool ScanToList(PageHost& host)
-{
-    if (!host.Ok() || !host.Create())
-        return false;
-    return PumpUntil([&] { return ListShown(host); }, 30000);
-}
-
 PvNode ListNode(PageHost& host)
 {
     return PvTest_Find(host.PageRoot(), L"1305");
@@ -127,15 +115,6 @@ int ConfirmRowCount(PvNode root)
 bool ClickConfirmCheck(PvNode root, int index)
 {
     return PvTest_Click(PvTest_Find(root, ConfirmRow(index, L"1337").c_str()), FALSE) == PV_CLICK_DELIVERED;
-}
-
-std::vector<std::wstring> ControlTexts(const EngineScenario& engine)
-{
-    std::vector<std::wstring> texts;
-    for (const EngineLogLine& line : engine.Calls(L"Control"))
-        if (line.Arg(L"kind") == L"2")
-            texts.push_back(line.Arg(L"text"));
-    return texts;
 }
 
 struct HomePageCall {
@@ -273,7 +252,7 @@ TEST_F(PageCleanTest, TheConfirmationOrdersLabelsAndCountsTheProgramsAndOkCleans
 {
     EngineScenario engine(kConfirmCatalogue);
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     PvNode kept = PageRowNamed(host, L"Zeta Browser");
     ASSERT_TRUE(kept);
     ASSERT_EQ(Get(kept, L"1244", L"check"), L"0") << "the kept program starts unticked";
@@ -319,6 +298,7 @@ TEST_F(PageCleanTest, TheConfirmationOrdersLabelsAndCountsTheProgramsAndOkCleans
                 const RECT text = RectOf(root, ConfirmRow(i, L"1317"));
                 EXPECT_EQ(text.left, box.right + 15);
                 EXPECT_EQ(text.right, row.right - 10);
+                EXPECT_EQ(Get(root, ConfirmRow(i, L"1319"), L"shown"), L"0") << "nothing over its tick box";
                 continue;
             }
             // The icon square: 16 pixels, 12 right of the tick box, centred two below the middle.
@@ -385,17 +365,17 @@ TEST_F(PageCleanTest, CancellingTheConfirmationSendsNothingAndCleansNothing)
 {
     EngineScenario engine(kConfirmCatalogue);
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     const std::vector<std::wstring> rows = PageRowNames(host);
     const LONG connections = pvtest::Stats().connections;
-    const size_t statsBefore = ControlTexts(engine).size();
+    const size_t statsBefore = engine.StatsTexts().size();
     ModalScript script(L"ConfirmWindow.xml", [&](HWND, PvNode root) {
         EXPECT_EQ(ConfirmRowCount(root), 5) << "four ticked programs and one home-page row";
         EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1112/1072"), FALSE), PV_CLICK_DELIVERED);
     });
     ASSERT_TRUE(PressClean(host, script));
     EXPECT_EQ(engine.Calls(L"Execute").size(), 1u) << "only the scan";
-    EXPECT_EQ(ControlTexts(engine).size(), statsBefore);
+    EXPECT_EQ(engine.StatsTexts().size(), statsBefore);
     EXPECT_TRUE(HomePageCalls(engine).empty());
     EXPECT_EQ(PageRowNames(host), rows);
     EXPECT_EQ(Get(ListNode(host), L"shown"), L"1");
@@ -447,7 +427,7 @@ install_days = 300
         SCOPED_TRACE(c.name);
         EngineScenario engine(c.catalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         std::vector<std::wstring> checks;
         std::vector<std::wstring> afterFirst;
         ModalScript script(L"ConfirmWindow.xml", [&](HWND, PvNode root) {
@@ -523,7 +503,7 @@ install_days = 300
     ASSERT_TRUE(::WritePrivateProfileStringW(L"cleanfail", L"301", L"1|0", VarnolithIniPath().c_str()));
     ASSERT_TRUE(::WritePrivateProfileStringW(L"cleanfail", L"304", L"1|0", VarnolithIniPath().c_str()));
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     const std::vector<std::wstring> order{L"Removed C", L"Removed B", L"Removed A", L"Failed Kept", L"Failed Gone"};
     ASSERT_EQ(PageRowNames(host), order);
 
@@ -632,7 +612,7 @@ TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
         SCOPED_TRACE(c.name);
         EngineScenario engine(c.catalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         ASSERT_TRUE(CleanAllChecked(host));
         const std::vector<std::wstring> keys = SetDefaultKeys(engine, c.classId);
         if (c.anyOf.empty()) {
@@ -642,7 +622,7 @@ TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
             EXPECT_NE(std::find(c.anyOf.begin(), c.anyOf.end(), keys[0]), c.anyOf.end());
         }
         std::vector<std::wstring> sdb;
-        for (const std::wstring& text : ControlTexts(engine))
+        for (const std::wstring& text : engine.StatsTexts())
             if (text.compare(0, 5, L"&sdb=") == 0)
                 sdb.push_back(text);
         EXPECT_EQ(sdb, c.stats ? std::vector<std::wstring>{c.stats} : std::vector<std::wstring>{});

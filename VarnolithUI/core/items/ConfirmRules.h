@@ -31,6 +31,23 @@ struct ConfirmRow {
 // The indices of the rows whose state changed.
 std::vector<size_t> ApplyConfirmTick(std::vector<ConfirmRow>& rows, size_t sender);
 
+// The rule's view of a window's rows: each row of rows has kind and
+// program, isChecked(row) reads its tick box.
+template <class Row, class IsChecked>
+std::vector<ConfirmRow> MakeConfirmRows(const std::vector<Row>& rows, IsChecked isChecked)
+{
+    std::vector<ConfirmRow> states;
+    states.reserve(rows.size());
+    for (const Row& row : rows) {
+        ConfirmRow state;
+        state.kind = row.kind;
+        state.program = row.program;
+        state.checked = isChecked(row);
+        states.push_back(state);
+    }
+    return states;
+}
+
 // The ticked program rows; home-page rows do not count.
 int CountConfirmedPrograms(const std::vector<ConfirmRow>& rows);
 
