@@ -108,8 +108,6 @@ void CVarnolithUIPage::OnError(int, LPARAM code)
 
 void CVarnolithUIPage::ShowInitError(int code)
 {
-    // A clean under way takes its row out first; that comes with the
-    // cleaning view (the clean index stays -1 until then).
     const wchar_t* text = nullptr;
     switch (code) {
     case ENG_ERR_CONFIG_DAMAGED:
@@ -127,6 +125,9 @@ void CVarnolithUIPage::ShowInitError(int code)
     default:
         return;
     }
+    // A clean under way takes the row of its current program out first.
+    if (m_currentCleanIndex >= 0)
+        RemoveCleanedRow(m_currentCleanIndex);
     ExitWithFatalError(m_hostWnd, text);
 }
 
