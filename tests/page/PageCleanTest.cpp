@@ -191,7 +191,7 @@ protected:
         WriteIgnoreList(nullptr);
         ::DeleteFileW(VarnolithIniPath().c_str());
         ::DeleteFileW(CleanLogPath().c_str());
-        for (const wchar_t* key : {L"301", L"302", L"303", L"304", L"305"})
+        for (const wchar_t* key : {L"301", L"302", L"303", L"304", L"305", L"a..b"})
             ::DeleteFileW((AppDataCleanFolder() + L"Varnolith\\" + key + L".ico").c_str());
     }
     ScopedThreadLocale m_locale; // names are ordered by the thread's code page
@@ -454,7 +454,7 @@ install_days = 300
 
 TEST_F(PageCleanTest, EveryOutcomeLandsInTheRecordsTheHistoryAndTheResultLine)
 {
-    // Clean order (names descending): 305, 304, 301, 302, 303.
+    // Clean order (names descending): 305, 304, 301, 302, 303, a..b.
     EngineScenario engine(u8R"(
 [engine]
 event_delay_ms = 40
@@ -498,13 +498,21 @@ clean_state = 20
 freed_size = 0
 last_use_days = 100
 install_days = 300
+
+[soft a..b]
+name = Alpha Odd Key
+freed_size = 0
+icon = C:\windows\notepad.exe,0
+last_use_days = 100
+install_days = 300
 )");
     // Earlier failures of two programs that are removed this time.
     ASSERT_TRUE(::WritePrivateProfileStringW(L"cleanfail", L"301", L"1|0", VarnolithIniPath().c_str()));
     ASSERT_TRUE(::WritePrivateProfileStringW(L"cleanfail", L"304", L"1|0", VarnolithIniPath().c_str()));
     PageHost host;
     ASSERT_TRUE(host.ScanToList());
-    const std::vector<std::wstring> order{L"Removed C", L"Removed B", L"Removed A", L"Failed Kept", L"Failed Gone"};
+    const std::vector<std::wstring> order{L"Removed C",   L"Removed B",   L"Removed A",
+                                          L"Failed Kept", L"Failed Gone", L"Alpha Odd Key"};
     ASSERT_EQ(PageRowNames(host), order);
 
     ModalScript script(L"ConfirmWindow.xml", [](HWND, PvNode root) {
@@ -539,6 +547,7 @@ install_days = 300
         {L"303", L"1|0", true, true},   // failed but gone
         {L"304", L"", true, false},     // removed (state 2), no icon
         {L"305", L"", true, false},     // removed (state 20)
+        {L"a..b", L"", true, false},    // removed, but its key names no file of its own
     };
     const std::vector<std::wstring> sections = CleanLogSections();
     for (const Outcome& o : outcomes) {
@@ -550,8 +559,8 @@ install_days = 300
 
     const std::wstring gray = L"[.]color=rgb(170,170,170);fsize=12;bold=false;[/.]";
     const std::wstring orange = L"[.]color=rgb(255,102,00);fsize=12;bold=true;[/.]";
-    // All five cleaned; only the removed programs' 1 MB and 2 MB count.
-    EXPECT_EQ(Get(host.PageRoot(), L"1071/1114", L"text"), gray + L"本次为您清理" + orange + L" 5 " + gray +
+    // All six cleaned; only the removed programs' 1 MB and 2 MB count.
+    EXPECT_EQ(Get(host.PageRoot(), L"1071/1114", L"text"), gray + L"本次为您清理" + orange + L" 6 " + gray +
                                                               L"个软件，重新获得" + orange + L" 3.0 MB " + gray +
                                                               L"磁盘使用空间！");
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"textStyle"), L"varnolyth_title_stc");
