@@ -4,6 +4,9 @@
 #include "popup/PopCleanFailWnd.h"
 #include "popup/PopWarnExitWnd.h"
 
+#include "popup/PopDeletedWnd.h"
+#include "popup/PopDetailWnd.h"
+
 #include <new>
 
 namespace varnolith {
@@ -15,6 +18,12 @@ CPopWndBase* CreatePopWndOfType(int nType)
         return new CPopWarnExitWnd();
     case POPWND_CLEANFAIL:
         return new CPopCleanFailWnd();
+
+    case POPWND_DETAIL:
+        return new CPopDetailWnd();
+    case POPWND_DELETED:
+        return new CPopDeletedWnd();
+
     default:
         return nullptr;
     }
