@@ -354,7 +354,10 @@ private:
 // is put back too.
 class ScopedShellAppData {
 public:
-    explicit ScopedShellAppData(const std::wstring& folder) : m_resolved(kShellFolders, folder), m_source(kUserShellFolders, folder) {}
+    explicit ScopedShellAppData(const std::wstring& folder)
+        : m_resolved(kShellFolders, folder), m_source(kUserShellFolders, folder)
+    {
+    }
     bool Ok() const { return m_source.Ok(); }
 
 private:

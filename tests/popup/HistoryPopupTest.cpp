@@ -27,22 +27,12 @@ const wchar_t kList[] = L"1185/1191";
 
 std::wstring HistoryPath()
 {
-    return AppDataCleanFolder() + L"CleanLog.ini";
+    return CleanLogPath();
 }
 
 std::wstring RowPath(int i, const wchar_t* rest)
 {
     return std::wstring(kList) + L"/#" + std::to_wstring(i) + L"/" + rest;
-}
-
-std::vector<std::wstring> Sections()
-{
-    wchar_t buf[4096] = {};
-    const DWORD n = ::GetPrivateProfileSectionNamesW(buf, ARRAYSIZE(buf), HistoryPath().c_str());
-    std::vector<std::wstring> names;
-    for (const wchar_t* p = buf; p < buf + n && *p; p += wcslen(p) + 1)
-        names.push_back(p);
-    return names;
 }
 
 // What a person sees of each row: name, date and the link when it shows.
@@ -205,7 +195,7 @@ TEST_F(HistoryPopup, DeletesTheCheckedEntriesAndChecksAllAsThePagesDialogDoes)
     EXPECT_EQ(left, L"Two");
     EXPECT_EQ(afterAll, L"0") << "check-all with a row enables delete";
     EXPECT_EQ(afterEmptyAll, L"1") << "check-all on an empty list does not";
-    EXPECT_TRUE(Sections().empty());
+    EXPECT_TRUE(CleanLogSections().empty());
     ExpectPopupGone();
 }
 
