@@ -18,6 +18,9 @@ set(VARNOLITH_SEARCH_HOST "search.corvane.com" CACHE STRING
 set(VARNOLITH_SEARCH_TAG "varnolith" CACHE STRING
   "Source tag (src) the cleanup history's web searches carry")
 
+set(VARNOLITH_NAV_HOST "nav.corvane.com" CACHE STRING
+  "Host of the suite's navigation start page that a repaired browser home page gets (https)")
+
 set(VARNOLITH_SETTINGS_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VarnolithSettings.h.in
   ${VARNOLITH_SETTINGS_DIR}/VarnolithSettings.h @ONLY)

@@ -43,13 +43,30 @@ endfunction()
 varnolith_wine_path(VARNOLITH_SUITE_WINPATH ${VARNOLITH_SUITE_DIR})
 varnolith_wine_path(VARNOLITH_LIB_WINPATH ${VARNOLITH_LIB_DIR})
 
+# The Wine environment, from the one file the scripts read too.
+set(VARNOLITH_WINE_ENV_FILE ${CMAKE_CURRENT_LIST_DIR}/wine.env)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VARNOLITH_WINE_ENV_FILE})
+file(STRINGS ${VARNOLITH_WINE_ENV_FILE} wine_env_lines REGEX "^[A-Z_][A-Z0-9_]*=")
+set(VARNOLITH_WINE_ENV)
+foreach(line ${wine_env_lines})
+  string(FIND "${line}" "=" eq)
+  string(SUBSTRING "${line}" 0 ${eq} name)
+  math(EXPR eq "${eq} + 1")
+  string(SUBSTRING "${line}" ${eq} -1 value)
+  if(name STREQUAL "WINEPREFIX")
+    if(NOT IS_ABSOLUTE "${value}")
+      set(value ${CMAKE_BINARY_DIR}/${value})
+    endif()
+    set(VARNOLITH_WINEPREFIX ${value} CACHE PATH "Wine prefix the tests run in")
+    set(value ${VARNOLITH_WINEPREFIX})
+  endif()
+  list(APPEND VARNOLITH_WINE_ENV "${name}=${value}")
+endforeach()
+
 # What every test process sees. The Wine server is started by
 # scripts/test.sh before CTest runs.
 set(VARNOLITH_TEST_ENV
-  "WINEPREFIX=${VARNOLITH_WINEPREFIX}"
-  "WINEARCH=win64"
-  "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml="
+  ${VARNOLITH_WINE_ENV}
   "VARNOLITH_SUITE=${VARNOLITH_SUITE_WINPATH}"
   "VARNOLITH_BUILD_DIR=${CMAKE_BINARY_DIR}"
   "VARNOLITH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -5,22 +5,11 @@
 // the dialog ends with IDOK when it cancelled anything, else IDCANCEL.
 #include "VarnolithEng.h"
 #include "page/CheckRowList.h"
+#include "page/IgnoreListOwner.h"
 #include "page/SiteDialogFrame.h"
 #include "resource.h"
 
 namespace varnolith {
-
-// What the dialog asks of the page that opens it.
-class IIgnoreListOwner {
-public:
-    // The program of the page's ignored list with that key (ignoring case), or null.
-    virtual IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) = 0;
-    // A key whose ignore was cancelled, for the page to list its program again.
-    virtual void AddRestoredKey(const wchar_t* key) = 0;
-
-protected:
-    ~IIgnoreListOwner() = default;
-};
 
 class CCleanIgnoreSoftUIPage : public CSiteDialogFrame<CCleanIgnoreSoftUIPage> {
 public:

@@ -108,6 +108,12 @@ ComPtr<Isite_companion> GetSiteCompanion(IUnknown* element)
     return companion;
 }
 
+void RefreshSiteCompanion(IUnknown* element)
+{
+    if (ComPtr<Isite_companion> companion = GetSiteCompanion(element))
+        companion->Refresh();
+}
+
 void EnableActionButton(IUnknown* button, BOOL enable)
 {
     ComPtr<Isite> site = AsSite<Isite>(button);
@@ -118,6 +124,46 @@ void EnableActionButton(IUnknown* button, BOOL enable)
     else
         site->ModifyStyle(SITE_STYLE_DISABLED, 0);
     site->Update(0);
+}
+
+RECT GetSiteRect(IUnknown* element)
+{
+    RECT r{};
+    if (ComPtr<Isite> site = AsSite<Isite>(element))
+        site->GetRect(&r);
+    return r;
+}
+
+void SetSiteRect(IUnknown* element, const RECT& rect)
+{
+    if (ComPtr<Isite> site = AsSite<Isite>(element))
+        site->SetRect(&rect, 1);
+}
+
+void SetSiteHandCursor(IUnknown* text)
+{
+    if (ComPtr<Isite_text> site = AsSite<Isite_text>(text))
+        site->SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+}
+
+BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, int mode)
+{
+    ComPtr<Isite_image> site = AsSite<Isite_image>(image);
+    if (!site || count <= 0)
+        return FALSE;
+    site->SetImage(movie);
+    atl::Variant delays; // destroys the array with it
+    delays.parray = ::SafeArrayCreateVector(VT_UI4, 0, static_cast<ULONG>(count));
+    if (!delays.parray)
+        return FALSE;
+    delays.vt = VT_ARRAY | VT_UI4;
+    for (LONG i = 0; i < count; ++i) {
+        ULONG value = delayMs;
+        ::SafeArrayPutElement(delays.parray, &i, &value);
+    }
+    site->SetFrameDelays(count, 0, delays);
+    site->Play(mode, 0);
+    return TRUE;
 }
 
 ComPtr<IUnknown> GetResourceImage(Isite_resource* table, const wchar_t* name)

@@ -25,9 +25,19 @@ void SetCtrlText(IUnknown* element, const wchar_t* text);
 SHORT GetSiteCheck(IUnknown* button);
 // The page window's companion object (element operation 22).
 atl::ComPtr<PaviloUI::Isite_companion> GetSiteCompanion(IUnknown* element);
+// Refresh on the element's companion after icons or rows left it; nothing without one.
+void RefreshSiteCompanion(IUnknown* element);
 
 // Disabled bit 0x400 removed (enable) or added, then Update(0).
 void EnableActionButton(IUnknown* button, BOOL enable);
+
+// Rectangles, the hand cursor and movies of the page's elements.
+RECT GetSiteRect(IUnknown* element); // empty for no element
+void SetSiteRect(IUnknown* element, const RECT& rect);
+void SetSiteHandCursor(IUnknown* text);
+// The image plays movie with count frames of delayMs each (Play mode 1
+// loops, 2 plays once); returns FALSE when the delays could not be made.
+BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, int mode);
 
 // Resource table, loader and theme calls.
 atl::ComPtr<IUnknown> GetResourceImage(PaviloUI::Isite_resource* table, const wchar_t* name);

@@ -69,26 +69,6 @@ ComPtr<Isite> SiteOf(IUnknown* element)
     return element ? ComPtr<IUnknown>(element).As<Isite>() : ComPtr<Isite>();
 }
 
-void SetHandCursor(IUnknown* element)
-{
-    if (ComPtr<Isite_text> text = element ? ComPtr<IUnknown>(element).As<Isite_text>() : ComPtr<Isite_text>())
-        text->SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-}
-
-RECT RectOf(IUnknown* element)
-{
-    RECT r{};
-    if (ComPtr<Isite> site = SiteOf(element))
-        site->GetRect(&r);
-    return r;
-}
-
-void SetRectOf(IUnknown* element, const RECT& r)
-{
-    if (ComPtr<Isite> site = SiteOf(element))
-        site->SetRect(&r, 1);
-}
-
 // Runs on the host's thread from its message loop: the first scan.
 void CALLBACK OnStartScanTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
@@ -127,6 +107,10 @@ CVarnolithUIPage::~CVarnolithUIPage()
 {
     // Timers first: none of them may reach a page that is going.
     KillPageTimers();
+    {
+        atl::CritSecLock lock(m_animLock);
+        m_zoomRecords.clear(); // their panels go with the tree
+    }
     m_adviser.UnadviseAll();
     if (m_hostAdvised) {
         atl::AtlUnadvise(m_hostElement.Get(), DIID_Isite_events, m_hostCookie);
@@ -249,15 +233,15 @@ BOOL CVarnolithUIPage::LayoutTitle()
     m_titlePanel = Child<Isite_panel>(m_pageRoot.Get(), IDC_TITLE_PANEL);
     if (!m_titlePanel)
         return FALSE;
-    const RECT root = RectOf(m_pageRoot.Get());
-    RECT title = RectOf(m_titlePanel.Get());
+    const RECT root = GetSiteRect(m_pageRoot.Get());
+    RECT title = GetSiteRect(m_titlePanel.Get());
     const LONG height = title.bottom - title.top;
     title.left = root.left;
     title.right = root.right;
     title.top = root.top;
     title.bottom = root.top + height;
     m_titlePanel->SetRect(&title, 1);
-    SetRectOf(m_pageRoot.Get(), RectOf(m_hostElement.Get()));
+    SetSiteRect(m_pageRoot.Get(), GetSiteRect(m_hostElement.Get()));
 
     ComPtr<Isite> rescan = Child<Isite>(m_titlePanel.Get(), IDC_BTN_RESCAN);
     if (!rescan)
@@ -367,16 +351,16 @@ BOOL CVarnolithUIPage::BuildResultView(const CString& resultXml)
     m_resultReturnButton->SetImage(returnImage.Get());
     m_adviser.Advise(SinkUnknown(), m_resultReturnButton.Get());
     if (ComPtr<Isite> detail = Child<Isite>(done.Get(), IDC_RESULT_FAIL_DETAIL_LINK)) {
-        SetHandCursor(detail.Get());
+        SetSiteHandCursor(detail.Get());
         m_adviser.Advise(SinkUnknown(), detail.Get());
     }
-    SetHandCursor(m_resultShareLink.Get());
+    SetSiteHandCursor(m_resultShareLink.Get());
     m_adviser.Advise(SinkUnknown(), m_resultShareLink.Get());
 
     m_resultReturnLink->SetImage(returnImage.Get());
     m_adviser.Advise(SinkUnknown(), m_resultReturnLink.Get());
     if (ComPtr<Isite> failLink = Child<Isite>(fail.Get(), IDC_RESULT_FAIL_LINK)) {
-        SetHandCursor(failLink.Get());
+        SetSiteHandCursor(failLink.Get());
         m_adviser.Advise(SinkUnknown(), failLink.Get());
     }
     return TRUE;
@@ -386,10 +370,10 @@ void CVarnolithUIPage::LayoutListArea()
 {
     ComPtr<Isite_text> desc = Child<Isite_text>(m_titlePanel.Get(), IDC_TITLE_DESC);
     ShowSite(desc.Get(), FALSE);
-    const RECT title = RectOf(m_titlePanel.Get());
-    const RECT host = RectOf(m_hostElement.Get());
+    const RECT title = GetSiteRect(m_titlePanel.Get());
+    const RECT host = GetSiteRect(m_hostElement.Get());
     RECT list{title.left + 10, title.bottom + 10, host.right - 5, host.bottom - 2};
-    SetRectOf(m_mainList.Get(), list);
+    SetSiteRect(m_mainList.Get(), list);
     if (desc) {
         desc->ModifyStyleEx(kTextStyleEx, 0);
         SetCtrlText(desc.Get(), GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_DESC").c_str());
@@ -404,11 +388,11 @@ void CVarnolithUIPage::AdviseControls()
         m_adviser.Advise(SinkUnknown(), Child<Isite>(m_titlePanel.Get(), id).Get());
     if (ComPtr<Isite_panel> empty = Child<Isite_panel>(m_pageRoot.Get(), IDC_EMPTY_PANEL)) {
         ComPtr<Isite> link = Child<Isite>(empty.Get(), IDC_LINK_UNSUPPORTED);
-        SetHandCursor(link.Get());
+        SetSiteHandCursor(link.Get());
         m_adviser.Advise(SinkUnknown(), link.Get());
     }
     m_adviser.Advise(SinkUnknown(), m_unsupportedEntry.Get());
-    SetHandCursor(Child<Isite>(m_unsupportedEntry.Get(), IDC_UNSUPPORTED_ENTRY_TEXT).Get());
+    SetSiteHandCursor(Child<Isite>(m_unsupportedEntry.Get(), IDC_UNSUPPORTED_ENTRY_TEXT).Get());
     // The page listens to its host too: that is how it hears of resizes.
     DWORD cookie = 0;
     if (SUCCEEDED(atl::AtlAdvise(m_hostElement.Get(), SinkUnknown(), DIID_Isite_events, &cookie))) {
@@ -436,10 +420,32 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_BTN_RESCAN:
         StartScan();
         break;
+    case IDC_BTN_HISTORY:
+        return OnShowHistory();
+    case IDC_BTN_IGNORE_SELECTED:
+        return OnIgnoreSelected();
+    case IDC_BTN_IGNORE_LIST:
+        return OnShowIgnoreList();
+    case IDC_LINK_UNSUPPORTED:
+    case IDC_BTN_UNSUPPORTED:
+    // The entry's text is the entry: its click reaches the entry's sink.
+    case IDC_UNSUPPORTED_ENTRY_TEXT:
+        return OnShowUnsupported();
+    case IDC_ROW_AREA:
+        return sender ? OnRowClicked(sender) : 0;
+    case IDC_ROW_CHECKBOX:
+        return sender ? OnRowCheckClicked(sender) : 0;
+    case IDC_ROW_SUGGESTION:
+    case IDC_ROW_DETAIL_TEXT:
+        return sender ? OnRowTextClicked(sender) : 0;
+    case IDC_ROW_NAME_LINK:
+        // Opens the program's detail window, never toggles the row; the
+        // detail window comes with the ignore work.
+        break;
     case IDC_RESULT_SHARE_LINK:
         OnShareLink();
         break;
-    // The list, cleaning, result and dialog commands come with their views.
+    // The cleaning and result commands come with their views.
     default:
         break;
     }
@@ -453,8 +459,8 @@ LONG CVarnolithUIPage::OnSize(IDispatch* sender)
     DWORD style = 0;
     if (FAILED(m_cleanTip->GetStyle(&style)) || (style & SITE_STYLE_VISIBLE) != 0)
         return 0;
-    const RECT can = RectOf(m_trashCan.Get());
-    RECT tip = RectOf(m_cleanTip.Get());
+    const RECT can = GetSiteRect(m_trashCan.Get());
+    RECT tip = GetSiteRect(m_cleanTip.Get());
     const LONG width = tip.right - tip.left;
     const LONG height = tip.bottom - tip.top;
     tip.left = can.left + ((can.right - can.left) - width) / 2;
@@ -503,6 +509,10 @@ void CVarnolithUIPage::StartScan()
     ShowScanningTitle();
     ShowSite(m_mainList.Get(), FALSE);
     ShowChildSite(m_pageRoot.Get(), IDC_EMPTY_PANEL, FALSE);
+    ClearMoveRecords();
+    // Icons of a scan that never reached its list would sit under the ids
+    // the new zooms take.
+    ClearZoomRecords();
     ShowScanView();
     m_holder->SetDirect(FALSE);
     engine->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC);
@@ -537,6 +547,7 @@ void CVarnolithUIPage::ReleaseItems()
 
 void CVarnolithUIPage::ShowScanView()
 {
+    PlayTitleMovie(TRUE);
     m_foundCount = 0;
     if (ComPtr<Isite_text> desc = Child<Isite_text>(m_titlePanel.Get(), IDC_TITLE_DESC)) {
         desc->ModifyStyleEx(kTextStyleEx, 0);
@@ -588,13 +599,17 @@ BOOL CVarnolithUIPage::UnadviseElement(IUnknown* element)
 
 BOOL CVarnolithUIPage::UnadviseRow(IUnknown* row)
 {
+    const SoftRowData* data = RowDataOf(row);
+    if (!data)
+        return FALSE;
+    return SUCCEEDED(atl::AtlUnadvise(row, DIID_Isite_events, data->cookie)) ? TRUE : FALSE;
+}
+
+const SoftRowData* CVarnolithUIPage::RowDataOf(IUnknown* row) const
+{
     // The word is only trusted when it is one of the page's own records.
-    const DWORD word = GetSiteUserData(row);
-    for (const auto& data : m_rowData) {
-        if (reinterpret_cast<UINT_PTR>(data.get()) == word)
-            return SUCCEEDED(atl::AtlUnadvise(row, DIID_Isite_events, data->cookie)) ? TRUE : FALSE;
-    }
-    return FALSE;
+    auto it = m_rowData.find(GetSiteUserData(row));
+    return it != m_rowData.end() ? it->second.get() : nullptr;
 }
 
 BOOL CVarnolithUIPage::UnadviseRowControls(IUnknown* row)

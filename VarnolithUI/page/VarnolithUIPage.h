@@ -8,10 +8,13 @@
 #include "VarnolithEng.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
+#include "atl/CritSec.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/engine/VarnolithHandler.h"
 #include "core/store/CleanFailList.h"
+#include "core/store/IniReader.h"
 #include "page/AtlAdviser.h"
+#include "page/IgnoreListOwner.h"
 #include "page/SiteUIPageBase.h"
 
 #include <map>
@@ -41,6 +44,8 @@ enum : int {
     IDC_ROW_NAME_LINK = 1246,
     IDC_ROW_SUGGESTION = 1247,
     IDC_ROW_DETAIL_TEXT = 1253,
+    IDC_ROW_ICON = 1301,
+    IDC_ROW_BAR = 1434,
     IDC_BTN_UNSUPPORTED = 1254,
     IDC_UNSUPPORTED_ENTRY_TEXT = 1255,
     IDC_TRASH_CAN = 1256,
@@ -86,11 +91,29 @@ struct SoftRowRecord {
     BOOL kept = FALSE;
 };
 
+// One icon zooming in while the scan runs, then flying to its row; owned
+// by the page's zoom map. The panel and the fallback image are held; the
+// drawn icon lives in the panel's tree.
+struct ZoomIconRecord {
+    atl::ComPtr<PaviloUI::Isite_panel> panel;
+    CDrawIconCtrl* icon = nullptr;
+    atl::ComPtr<PaviloUI::Isite_image> fallback;
+    LONG x = 0;
+    LONG y = 0;
+    IVarnolithSoftItem* item = nullptr; // the found list holds it
+    LONG stepX = 0;
+    LONG stepY = 0;
+    LONG targetX = 0;
+    LONG targetY = 0;
+    BOOL done = FALSE;
+};
+
 using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
 
 class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
                          public CSiteUIPageBase,
-                         public IVarnolithHandler {
+                         public IVarnolithHandler,
+                         public IIgnoreListOwner {
 public:
     BEGIN_SINK_MAP(CVarnolithUIPage)
         SINK_ENTRY_INFO(1, PaviloUI::DIID_Isite_events, PaviloUI::DISPID_SITE_EVENT, &CVarnolithUIPage::OnSiteEvent,
@@ -141,14 +164,64 @@ public:
     BOOL GetTextStyle(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
     BOOL GetElementSkin(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
 
-    // IVarnolithHandler: the scan intake and the clean outcomes come with
-    // the list and cleaning views.
-    void OnSoftItem(int, IVarnolithSoftItem*) override {}
+    // IVarnolithHandler, on the user-interface thread (the bridge's window).
+    void OnSoftItem(int code, IVarnolithSoftItem* item) override;
     void OnBegin(int, INT64) override {}
-    void OnEnd(int, LPARAM) override {}
-    void OnError(int, LPARAM) override {}
+    void OnEnd(int code, LPARAM value) override;
+    void OnError(int operation, LPARAM code) override;
     void OnStatus(int) override {}
     void OnOuterMessage(UINT, WPARAM, LPARAM) override {}
+
+    // Scan intake.
+    void AddFoundSoft(IVarnolithSoftItem* item);
+    void AddToClassMap(IVarnolithSoftItem* item);
+    void ShowInitError(int code);
+
+    // The list: rows by category, the summary line and the selection.
+    void OnScanFinished(BOOL reportStats);
+    void ReclassifyUsage(IVarnolithSoftItem* item, int* grade, atl::CString& keptKeys);
+    void MarkKeptSoft(int* grade, atl::CString& keptKeys, IVarnolithSoftItem* item);
+    void SortCandidateGroups();
+    void SortAllClassGroups();
+    void AddSoftRow(IVarnolithSoftItem* item, int category, BOOL kept);
+    void FillSoftRow(IVarnolithSoftItem* item, PaviloUI::Isite_panel* row, int category, BOOL checked, BOOL kept);
+    atl::CString GetCategoryText(int category, IVarnolithSoftItem* item) const;
+    const SoftRowRecord* FindSoftRow(IVarnolithSoftItem* item) const;
+    void ShowListView();
+    void UpdateSummaryText();
+    void ShowListOrEmpty(int mode);
+    int CollectCheckedItems();
+    void UpdateSelectionButtons();
+    LONG OnRowCheckClicked(IDispatch* sender);
+    LONG OnRowClicked(IDispatch* sender);
+    LONG OnRowTextClicked(IDispatch* sender);
+    LONG OnShowUnsupported();
+    void ReportListStats(const atl::CString& cleanKeys, const atl::CString& sometimesKeys,
+                         const atl::CString& oftenKeys, const atl::CString& keptKeys);
+    int GetHistoryCount();
+    const SoftItemList& CheckedItems() const { return m_checked; }
+    LONG OnShowHistory();
+
+    // Ignoring programs and taking the ignores back: the programs move
+    // between the found and ignored lists, the stored keys follow, and the
+    // rows are built again without a statistics report.
+    LONG OnIgnoreSelected();
+    LONG OnShowIgnoreList();
+    IVarnolithSoftItem* FindIgnoredSoft(const wchar_t* key) override;
+    void AddRestoredKey(const wchar_t* key) override;
+    void RemoveFoundSoft(IVarnolithSoftItem* item);
+    void RemoveIgnoredSoft(IVarnolithSoftItem* item);
+    void RebuildList();
+
+    // The scan animation: icon zooms, the pause, the flight into the list
+    // and the title movie. Ticks come on the host's thread.
+    void StartIconZoom(IVarnolithSoftItem* item);
+    void OnIconZoomTick(HWND hwnd, UINT_PTR id);
+    void OnTrashFlyTick(HWND hwnd, UINT_PTR id);
+    BOOL AreZoomsDone();
+    void ClearZoomRecords();
+    void ClearMoveRecords();
+    void PlayTitleMovie(BOOL play);
 
 private:
     // Test builds give the page its engine without a host (tests/support).
@@ -164,6 +237,14 @@ private:
     void AdviseControls();
     void OnShareLink();
     void ClearRowRecords();
+    void FlyToRowsStep();
+    // Takes each program's row off the list, moves it to the ignored list,
+    // merges the keys into the stored list and rebuilds the rows.
+    void IgnoreSoft(const SoftItemList& items);
+    void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
+    // The row's own record when its user-data word is one; null otherwise.
+    const SoftRowData* RowDataOf(IUnknown* row) const;
+    BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();
     void KillPageTimers();
@@ -207,18 +288,31 @@ private:
     SoftItemList m_unsupported;
     SoftItemList m_failed;
     SoftItemList m_checked;
+    // Keyed by ClassCodeKey: codes that differ only in case share a group.
     std::map<atl::CString, SoftItemList> m_candidateClasses;
+    // While the rows are built: whether a candidate group has an often-used member.
+    std::map<atl::CString, bool> m_oftenClasses;
     std::map<atl::CString, SoftItemList> m_allClasses;
     int m_foundCount = 0;
+    // Rows of categories 0 to 2 together, of 3, of 4 and of 5.
+    int m_categoryCounts[4] = {};
     std::vector<std::unique_ptr<SoftRowRecord>> m_rowRecords;
-    std::vector<std::unique_ptr<SoftRowData>> m_rowData;
+    // Keyed by the user-data word the row carries.
+    std::map<DWORD, std::unique_ptr<SoftRowData>> m_rowData;
     std::vector<atl::CString> m_restoredKeys;
     CCleanFailList m_cleanFailList;
+    CIniReader m_historyReader;
 
     // Animation and flags.
     UINT_PTR m_nextZoomTimerId = TIMER_ICON_ZOOM_BASE;
     // One past the highest zoom id ever armed, so none outlives the page.
     UINT_PTR m_zoomTimerEnd = TIMER_ICON_ZOOM_BASE;
+    // Zoom timer id -> its icon; walked whole only under the animation lock.
+    std::map<UINT_PTR, std::unique_ptr<ZoomIconRecord>> m_zoomRecords;
+    atl::CritSec m_animLock;
+    BOOL m_zoomWaitArmed = FALSE;
+    int m_flightStep = 0;
+    BOOL m_flightTargetsSet = FALSE;
     int m_currentCleanIndex = -1;
     BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;

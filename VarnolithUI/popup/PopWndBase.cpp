@@ -445,6 +445,12 @@ void SetElementText(IUnknown* element, const wchar_t* text)
     site->Update(1);
 }
 
+void SetElementCheck(IUnknown* element, BOOL checked)
+{
+    if (ComPtr<Isite_button> button = AsElement<Isite_button>(element))
+        button->SetCheck(checked);
+}
+
 RECT GetElementRect(IUnknown* element)
 {
     RECT rect{};

@@ -196,6 +196,8 @@ void SetElementDisabled(IUnknown* element, BOOL disable);
 void ModifyElementStyle(IUnknown* element, DWORD add, DWORD remove);
 void ModifyElementStyleEx(IUnknown* element, DWORD add, DWORD remove);
 void SetElementText(IUnknown* element, const wchar_t* text);
+// A button's or check box's check state; nothing for another element.
+void SetElementCheck(IUnknown* element, BOOL checked);
 // KEEP_COORD keeps the current left, top, width or height.
 void MoveElement(IUnknown* element, int left, int top, int width, int height);
 RECT GetElementRect(IUnknown* element);

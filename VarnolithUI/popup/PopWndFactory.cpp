@@ -2,6 +2,8 @@
 
 #include "IVarnolithPopWndMgr.h"
 #include "popup/PopCleanFailWnd.h"
+#include "popup/PopConfirmWnd.h"
+#include "popup/PopMiniWnd.h"
 #include "popup/PopWarnExitWnd.h"
 
 #include "popup/PopDeletedWnd.h"
@@ -14,6 +16,10 @@ namespace varnolith {
 CPopWndBase* CreatePopWndOfType(int nType)
 {
     switch (nType) {
+    case POPWND_MINI:
+        return new CPopMiniWnd();
+    case POPWND_CONFIRM:
+        return new CPopConfirmWnd();
     case POPWND_WARNEXIT:
         return new CPopWarnExitWnd();
     case POPWND_CLEANFAIL:

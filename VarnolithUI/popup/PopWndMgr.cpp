@@ -289,18 +289,21 @@ void CPopWndMgr::RemoveWnd(int nType, CPopWndBase* wnd)
         m_windows.erase(it);
 }
 
-void CPopWndMgr::CloseWarnExitOrDetailWnd()
+void CPopWndMgr::CloseWarnExitOrDetailWnd(HWND owner)
 {
     HWND hwnd = nullptr;
     {
         atl::CritSecLock lock(m_mapLock);
-        auto it = m_windows.find(POPWND_WARNEXIT);
-        if (it == m_windows.end())
-            it = m_windows.find(POPWND_DETAIL);
-        if (it != m_windows.end())
-            hwnd = it->second->m_hWnd;
+        for (int type : {static_cast<int>(POPWND_WARNEXIT), static_cast<int>(POPWND_DETAIL)}) {
+            auto it = m_windows.find(type);
+            HWND open = it == m_windows.end() ? nullptr : it->second->m_hWnd;
+            if (open && ::IsWindow(open) && ::GetWindow(open, GW_OWNER) == owner) {
+                hwnd = open;
+                break;
+            }
+        }
     }
-    if (hwnd && ::IsWindow(hwnd))
+    if (hwnd)
         ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 

@@ -39,8 +39,9 @@ public:
     CPopWndBase* GetOrCreateWnd(int nType);
     // Erases the type's entry while it is still wnd.
     void RemoveWnd(int nType, CPopWndBase* wnd);
-    // Posts WM_CLOSE to the open exit warning, or else the detail window.
-    void CloseWarnExitOrDetailWnd();
+    // Posts WM_CLOSE to the open exit warning owned by owner, or else to
+    // its detail window; windows of other owners stay.
+    void CloseWarnExitOrDetailWnd(HWND owner);
 
 private:
     friend atl::ComPtr<IVarnolithPopWndMgr> GetPopWndMgr();

@@ -1,4 +1,4 @@
-# Shared by scripts/test.sh and scripts/demo.sh: set-up, build, Wine.
+# Shared by the commands in scripts/: set-up, build, Wine.
 # shellcheck shell=bash
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=$ROOT/build
@@ -19,12 +19,17 @@ build_all() {
   cmake --build --preset mingw -j "$(nproc)"
 }
 
+# The Wine environment the tests get too, from its one file.
 wine_env() {
-  export WINEPREFIX=$BUILD/wineprefix
-  export WINEARCH=win64
-  export WINEDEBUG=-all
-  # No Mono or Gecko install prompts.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line =~ ^[A-Z_][A-Z0-9_]*= ]] || continue
+    export "${line?}"
+  done <"$ROOT/cmake/wine.env"
+  case $WINEPREFIX in
+    /*) ;;
+    *) export WINEPREFIX=$BUILD/$WINEPREFIX ;;
+  esac
 }
 
 # A persistent server first, then wineboot with every stream on /dev/null:

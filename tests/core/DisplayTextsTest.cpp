@@ -87,6 +87,24 @@ TEST(FileSizeText, BinaryUnitsAtTheirBoundaries)
     }
 }
 
+// The reminder window writes the number and the unit together.
+TEST(FileSizeText, MiniFormHasNoBlankAndReadsNegativeSizesAsZero)
+{
+    const INT64 KB = 1LL << 10, MB = 1LL << 20, GB = 1LL << 30, TB = 1LL << 40;
+    struct Case {
+        INT64 bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"0Bytes"},      {1023, L"1023Bytes"},  {1536, L"1.5KB"}, {5 * MB, L"5.0MB"},
+        {3 * GB, L"3GB"},    {TB + GB, L"1TB"},     {-1, L"0Bytes"},  {INT64_MIN, L"0Bytes"},
+        {KB, L"1.0KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vntest::Narrow(c.text));
+        EXPECT_EQ(atl::CString(c.text), varnolith::FormatMiniSizeText(c.bytes));
+    }
+}
+
 TEST(UsageText, GradeTexts)
 {
     struct Case {

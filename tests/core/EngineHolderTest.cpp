@@ -6,8 +6,8 @@
 #include "ChildProcess.h"
 #include "EngineClient.h"
 #include "MessagePump.h"
+#include "LibrarySuite.h"
 #include "OtherThread.h"
-#include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
@@ -549,21 +549,15 @@ TEST_F(EngineHolder, AMissingEngineFailsAndARefusedOneEndsTheProcess)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrivateSuite suite(L"holder");
+        LibrarySuite suite(L"holder");
         ASSERT_TRUE(suite.Ok());
-        const std::wstring host = suite.AddSelf(L"EngineHolderTest.exe");
-        const std::wstring library = suite.AddLibrary();
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
         if (c.present) {
             ASSERT_TRUE(suite.AddFromSuite(L"Varnolith\\VarnolithEng.dll"));
         }
         StandinEnv standins;
         standins.Set(L"TarnisBase.Levels", L"*", c.level);
         ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"LoadEngine",
-                                    {LibraryArg(library), PreloadArg(suite.Path(L"TarnisBase.dll"))},
-                                    standins.Vars()));
+        ASSERT_TRUE(suite.StartCase(child, L"LoadEngine", {}, standins.Vars()));
         if (c.message) {
             HWND box = WaitForProcessDialog(child.Pid(), varnolith::kSuiteName, 30000);
             ASSERT_NE(nullptr, box);

@@ -4,6 +4,7 @@
 // through the trust gate (child cases in suites of their own).
 #include "AppDataEnv.h"
 #include "ChildProcess.h"
+#include "LibrarySuite.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -225,25 +226,14 @@ VN_CHILD_CASE(Download)
 
 class SoftwareManager : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(suite.Ok());
-        host = suite.AddSelf(L"HistoryAndIgnoreTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
-    }
+    void SetUp() override { ASSERT_TRUE(suite.Ok()); }
     // Runs the case; the exit code, the manager's log lines and the trust
     // gate's look-ups of the manager.
     DWORD Download(const std::wstring& key, std::vector<std::string>& started, size_t expectStarted,
                    const wchar_t* refusedBoxShows = nullptr)
     {
         vntest::ChildProcess child;
-        EXPECT_TRUE(child.StartCase(host, L"Download",
-                                    {vntest::LibraryArg(library), vntest::PreloadArg(suite.Path(L"TarnisBase.dll")),
-                                     key},
-                                    standins.Vars()));
+        EXPECT_TRUE(suite.StartCase(child, L"Download", {key}, standins.Vars()));
         if (refusedBoxShows) {
             HWND box = vntest::WaitForProcessWindow(child.Pid(), L"Corvane", 30000);
             EXPECT_NE(nullptr, box);
@@ -266,10 +256,8 @@ protected:
         return lines;
     }
 
-    vntest::PrivateSuite suite{L"wareboss"};
+    vntest::LibrarySuite suite{L"wareboss"};
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
 };
 
 } // namespace

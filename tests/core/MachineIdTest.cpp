@@ -2,6 +2,7 @@
 // or beside the host, kept once read, asked again while it is empty. The
 // binding is once per process, so each case runs in a child.
 #include "ChildProcess.h"
+#include "LibrarySuite.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -38,30 +39,20 @@ class MachineId : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostFolder.AddSelf(L"MachineIdTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
+        ASSERT_TRUE(suite.Ok());
     }
 
     std::vector<std::string> Run(const std::vector<std::wstring>& steps)
     {
-        std::vector<std::wstring> args = {vntest::LibraryArg(library), vntest::PreloadArg(suite.Path(L"TarnisBase.dll"))};
-        args.insert(args.end(), steps.begin(), steps.end());
-        vntest::ChildProcess child;
-        EXPECT_TRUE(child.StartCase(host, L"MachineId", args, standins.Vars()));
         DWORD code = 0xFFFF;
-        EXPECT_TRUE(child.Wait(30000, &code));
+        EXPECT_TRUE(suite.RunCase(L"MachineId", steps, standins.Vars(), &code));
         EXPECT_EQ(0u, code);
         return standins.LogLines("child: ");
     }
 
-    vntest::PrivateSuite suite{L"machineid"};
-    vntest::PrivateSuite hostFolder{L"machineidhost"};
+    vntest::LibrarySuite suite{L"machineid", vntest::LibrarySuite::Host::OwnFolder};
+    vntest::PrivateSuite& hostFolder = suite.HostFolder();
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // shell as Explorer's fallback. The utility library is bound once per
 // process, so each case runs in a child inside a private suite.
 #include "ChildProcess.h"
-#include "PrivateSuite.h"
+#include "LibrarySuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
@@ -58,10 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(suite.Ok());
-        host = suite.AddSelf(L"ShellHelperTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
         wchar_t windows[MAX_PATH] = {};
         ::GetWindowsDirectoryW(windows, MAX_PATH);
         explorer = vntest::Narrow(std::wstring(windows) + L"\\explorer.exe");
@@ -71,12 +67,10 @@ protected:
     // job saw besides the child.
     DWORD Run(const std::vector<std::wstring>& steps)
     {
-        std::vector<std::wstring> args = {vntest::LibraryArg(library)};
-        args.insert(args.end(), steps.begin(), steps.end());
         HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
         EXPECT_NE(nullptr, job);
         vntest::ChildProcess child;
-        EXPECT_TRUE(child.StartCase(host, L"Shell", args, standins.Vars(), true));
+        EXPECT_TRUE(suite.StartCase(child, L"Shell", steps, standins.Vars(), true));
         EXPECT_TRUE(::AssignProcessToJobObject(job, child.Handle()));
         EXPECT_TRUE(child.Resume());
         DWORD code = 0xFFFF;
@@ -97,10 +91,10 @@ protected:
                " folder=(null) show=5";
     }
 
-    vntest::PrivateSuite suite{L"shellhelper"};
+    // Tarnisutil.dll passes by its own signature: the host loads no base library.
+    vntest::LibrarySuite suite{L"shellhelper", vntest::LibrarySuite::Host::InSuite,
+                               vntest::LibrarySuite::Base::None};
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
     std::string explorer;
 };
 

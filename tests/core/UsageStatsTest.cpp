@@ -3,7 +3,7 @@
 // the address's own; the process's source; the pause; a refused, missing
 // or incomplete statistics library.
 #include "ChildProcess.h"
-#include "PrivateSuite.h"
+#include "LibrarySuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
@@ -125,25 +125,18 @@ class StatsLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library = suite.AddLibrary();
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
+        ASSERT_TRUE(suite.Ok());
     }
     std::vector<std::string> Run(const std::vector<std::wstring>& steps)
     {
-        std::vector<std::wstring> args = {LibraryArg(library), PreloadArg(suite.Path(L"TarnisBase.dll"))};
-        args.insert(args.end(), steps.begin(), steps.end());
-        ChildProcess child;
-        EXPECT_TRUE(child.StartCase(SelfPath(), L"Reports", args, standins.Vars()));
         DWORD code = 0xFFFF;
-        EXPECT_TRUE(child.Wait(30000, &code)) << "no message may wait for an answer";
+        EXPECT_TRUE(suite.RunCase(L"Reports", steps, standins.Vars(), &code)) << "no message may wait for an answer";
         EXPECT_EQ(code, 0u);
         return standins.LogLines("child: ");
     }
 
     StandinEnv standins;
-    PrivateSuite suite{L"stats"};
-    std::wstring library;
+    LibrarySuite suite{L"stats", LibrarySuite::Host::Running};
 };
 
 TEST_F(StatsLibrary, ARefusedLibraryIsNotLoadedAndIsTriedAgain)

@@ -3,7 +3,7 @@
 // ends the process after the damaged-file message. Each case runs in a
 // child process inside a private suite, where the base library rates files.
 #include "ChildProcess.h"
-#include "PrivateSuite.h"
+#include "LibrarySuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
@@ -30,24 +30,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(suite.Ok());
-        host = suite.AddSelf(L"ShellExecuteTrustedTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
         ASSERT_TRUE(suite.AddFromSuite(L"UrlRecorder.exe"));
     }
 
-    std::vector<std::wstring> Args(const std::wstring& program, const std::wstring& parameters)
-    {
-        return {vntest::LibraryArg(library), vntest::PreloadArg(suite.Path(L"TarnisBase.dll")), program,
-                parameters};
-    }
-
-    vntest::PrivateSuite suite{L"shellexec"};
+    vntest::LibrarySuite suite{L"shellexec"};
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
 };
 
 } // namespace
@@ -74,7 +61,7 @@ TEST_F(ShellExecuteTrusted, FollowsTheTrustGate)
         standins.Reset();
         standins.Set(L"TarnisBase.Levels", L"*", c.level);
         vntest::ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"Start", Args(c.program, L"/DOWNLOADSOFT=42"), standins.Vars()));
+        ASSERT_TRUE(suite.StartCase(child, L"Start", {c.program, L"/DOWNLOADSOFT=42"}, standins.Vars()));
         if (c.message) {
             HWND box = vntest::WaitForProcessDialog(child.Pid(), L"Corvane", 30000);
             ASSERT_NE(nullptr, box);

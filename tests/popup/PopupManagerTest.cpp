@@ -3,6 +3,7 @@
 // and answered through the framework stand-in, and the handle shared with
 // other processes.
 #include "ChildProcess.h"
+#include "EngineStandin.h"
 #include "FakeSoftItem.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
@@ -753,17 +754,21 @@ TEST_F(PopupTest, APlantedHandleIsRaisedOnlyWhenItIsOurReminderWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Nothing to clean: a reminder the normal path makes closes unseen.
+        EngineScenario scenario("");
         TestWindow above;
         ::SetWindowPos(above.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         *slot = c.planted;
         HRESULT hr = m_manager->ShowPopWnd(POPWND_MINI, nullptr, 0, 0, 0, 0, 0, 0, FALSE, FALSE, TRUE, nullptr,
                                            nullptr);
         *slot = saved;
+        EXPECT_EQ(hr, S_OK);
+        const bool scanned = !scenario.Calls(L"Execute").empty();
         if (c.raised) {
-            EXPECT_EQ(hr, S_OK);
+            EXPECT_FALSE(scanned) << "raised instead of a new reminder";
             EXPECT_TRUE(IsAbove(c.planted, above.Get()));
         } else {
-            EXPECT_NE(hr, S_OK) << "the normal show path: no reminder window class here";
+            EXPECT_TRUE(scanned) << "the normal show path";
             if (::IsWindow(c.planted)) {
                 EXPECT_FALSE(IsAbove(c.planted, above.Get()));
             }

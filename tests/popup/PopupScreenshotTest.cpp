@@ -1,6 +1,8 @@
 // The pop-ups as a person sees them: shown by the real library on an X
 // desktop of its own (run_on_x_desktop.sh), captured from the screen and
 // saved under build\screenshots\.
+#include "AppDataEnv.h"
+#include "EngineStandin.h"
 #include "EngineClient.h"
 #include "FakeSoftItem.h"
 #include "FrameworkKit.h"
@@ -24,6 +26,8 @@ using namespace PaviloUI;
 using atl::ComPtr;
 
 namespace {
+
+::testing::Environment* const g_appData = AddAppDataEnvironment();
 
 // Shoots a modal pop-up once its dialog loop has shown and painted it (the
 // ready hook runs before the loop shows the window), then closes it.
@@ -156,6 +160,86 @@ TEST_F(PopupScreenshot, CleanFailureList)
     EXPECT_GT(cap.CountIn(strip, 0xF3F3F3u), 0) << "no list header";
 }
 
+namespace {
+
+// The reminder is modeless: shown, pumped until painted, then captured.
+Capture ShootModeless(HWND hwnd, const std::wstring& file)
+{
+    int ticks = 0;
+    PumpUntil([&] { return ::IsWindowVisible(hwnd) && ++ticks > 20; }, 20000);
+    ::UpdateWindow(hwnd);
+    PumpFor(200);
+    Capture cap = CaptureClient(hwnd);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + file)) << Narrow(file);
+    return cap;
+}
+
+} // namespace
+
+TEST_F(PopupScreenshot, ReminderFindingsCleaningAndResult)
+{
+    EngineScenario scenario(u8R"(
+[engine]
+event_delay_ms = 1500
+[soft 501]
+name = 示例播放器
+size = 52428800
+install_days = 300
+last_use_days = 100
+[soft 502]
+name = Example Toolbar
+size = 1536
+install_days = 300
+last_use_days = 100
+rogue = 1
+[soft 503]
+name = 测试助手 2.0
+size = 3221225472
+install_days = 300
+last_use_days = 100
+)");
+    ASSERT_EQ(m_manager->ShowPopWnd(POPWND_MINI, nullptr, 0, 0, 0, 0, 0, 0, FALSE, FALSE, FALSE, nullptr, nullptr),
+              S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return m_host.LastReady(L"VarnolithMiniWnd.xml") != nullptr; }, 20000));
+    HWND hwnd = m_host.LastReady(L"VarnolithMiniWnd.xml");
+
+    Capture findings = ShootModeless(hwnd, L"MiniWnd-findings.png");
+    ASSERT_GT(findings.width, 0);
+    EXPECT_GE(findings.Colours(), 4u) << "a blank capture";
+    RECT names[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        names[i] = RectOf(hwnd, (L"**1384/#" + std::to_wstring(i) + L"/1387").c_str());
+        EXPECT_GT(InkIn(findings, names[i], 0xFFFFFFu), 20) << "the program's name";
+        RECT icon = RectOf(hwnd, (L"**1384/#" + std::to_wstring(i) + L"/1392").c_str());
+        int area = (icon.right - icon.left) * (icon.bottom - icon.top);
+        EXPECT_GT(findings.CountIn(icon, 0xB4C4D6u), area / 2) << "the default icon";
+    }
+    RECT title = RectOf(hwnd, L"1370");
+    EXPECT_GT(findings.CountIn(title, 0x308CDCu), (title.right - title.left) * (title.bottom - title.top) / 2);
+
+    // Cleaning: the confirmation answered, the bar stepped part way.
+    m_host.OnReady(L"ConfirmWindow.xml", [](HWND confirm) {
+        EXPECT_EQ(PvTest_Click(PvTest_Find(PvTest_TreeOf(confirm), L"**1071"), FALSE), PV_CLICK_DELIVERED);
+    });
+    ASSERT_EQ(PvTest_Click(PvTest_Find(PvTest_TreeOf(hwnd), L"**1383"), FALSE), PV_CLICK_DELIVERED);
+    for (int i = 0; i < 40; ++i)
+        ::SendMessageW(hwnd, WM_TIMER, 101, 0);
+    Capture cleaning = ShootModeless(hwnd, L"MiniWnd-cleaning.png");
+    RECT bar = RectOf(hwnd, L"**1432");
+    EXPECT_GT(bar.right - bar.left, 0);
+    EXPECT_GT(InkIn(cleaning, bar, 0xFFFFFFu), 20) << "the progress bar";
+
+    // The result.
+    ASSERT_TRUE(PumpUntil([&] { return pvtest::Get(PvTest_Find(PvTest_TreeOf(hwnd), L"**1413"), L"shown") == L"1"; },
+                          60000));
+    Capture result = ShootModeless(hwnd, L"MiniWnd-result.png");
+    RECT text = RectOf(hwnd, L"**1415");
+    EXPECT_GT(InkIn(result, text, 0xFFFFFFu), 50) << "the result line";
+    ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }, 20000));
+}
+
 TEST_F(PopupScreenshot, DetailOfABundledProgram)
 {
     // A bundled program as the engine describes it: the source line shows
@@ -197,18 +281,27 @@ TEST_F(PopupScreenshot, DetailOfABundledProgram)
 
 TEST_F(PopupScreenshot, CleanupHistory)
 {
-    TempFolder appData;
-    std::wstring folder = appData.Path();
-    folder.pop_back();
-    ScopedEnv appDataEnv(L"APPDATA", folder);
-    const std::wstring clean = appData.Path() + L"Corvane\\Clean\\";
-    ASSERT_TRUE(MakeFolders(clean));
+    // The library keeps its settings paths for the process, so the fixture
+    // goes into the process's own CleanLog.ini (the reminder's clean above
+    // wrote there too), through the profile functions.
+    const std::wstring log = CleanLogPath();
+    for (const std::wstring& section : CleanLogSections())
+        ::WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, log.c_str());
     const INT64 day = LocalNoonSeconds(2013, 11, 5);
-    ASSERT_TRUE(WriteUnicodeFile(clean + L"CleanLog.ini",
-                                 L"[11111]\r\nname=示例播放器\r\ncleandate=" + std::to_wstring(day) +
-                                     L"\r\n[22222]\r\nname=Example Toolbar\r\ncleandate=" +
-                                     std::to_wstring(day + 86400) + L"\r\n[33333]\r\nname=测试助手 2.0\r\ncleandate=" +
-                                     std::to_wstring(day - 86400) + L"\r\n"));
+    const struct {
+        const wchar_t* key;
+        const wchar_t* name;
+        INT64 date;
+    } entries[] = {
+        {L"11111", L"示例播放器", day},
+        {L"22222", L"Example Toolbar", day + 86400},
+        {L"33333", L"测试助手 2.0", day - 86400},
+    };
+    for (const auto& e : entries) {
+        ASSERT_TRUE(::WritePrivateProfileStringW(e.key, L"name", e.name, log.c_str()));
+        ASSERT_TRUE(::WritePrivateProfileStringW(e.key, L"cleandate", std::to_wstring(e.date).c_str(), log.c_str()));
+    }
+    ASSERT_EQ(CleanLogSections().size(), 3u);
     Shot shot;
     shot.file = L"DeletedWnd-three-rows.png";
     RECT names[3]{}, dates[3]{}, links[3]{};

@@ -2,7 +2,9 @@
 // display and captured from the screen: what a page holds must be visible.
 // Run by run_on_x_desktop.sh on a desktop of its own with the X11 driver.
 #include "AppDataEnv.h"
+#include "EngineStandin.h"
 #include "FrameworkKit.h"
+#include "MessagePump.h"
 #include "PageHost.h"
 #include "PrivateSuite.h"
 #include "ScreenCapture.h"
@@ -17,6 +19,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -69,15 +72,6 @@ void SaveBmp(const Capture& cap, const std::wstring& path)
     ::WriteFile(f, &ih, sizeof(ih), &w, nullptr);
     ::WriteFile(f, cap.pixels.data(), bytes, &w, nullptr);
     ::CloseHandle(f);
-}
-
-void PumpFor(DWORD ms)
-{
-    DWORD end = ::GetTickCount() + ms;
-    while (::GetTickCount() < end) {
-        PumpMessages();
-        ::Sleep(10);
-    }
 }
 
 } // namespace
@@ -173,5 +167,142 @@ TEST(Screenshot, ThePageRightAfterCreation)
     EXPECT_GT(dark, 150) << "the scanning line";
     // The trash can is hidden until the clean: none of its colour anywhere.
     EXPECT_EQ(cap.CountIn(RECT{0, 0, 760, 520}, 0x7896B4u), 0) << "a hidden trash can";
+    host.DestroyPage();
+}
+
+namespace {
+
+// A page host at the screen's corner, its page created and its first scan
+// run until done() holds; the picture is taken then.
+Capture ShootPage(PageHost& host, const std::function<bool()>& done)
+{
+    ::SetWindowPos(host.Window(), HWND_TOP, 20, 20, 760, 520, SWP_SHOWWINDOW);
+    if (!host.Create() || !PumpUntil(done, 30000))
+        return Capture();
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpMessages();
+    return CaptureClient(host.Window());
+}
+
+bool PageListShown(PageHost& host)
+{
+    return pvtest::Get(PvTest_Find(host.PageRoot(), L"1071/1115"), L"shown") == L"1";
+}
+
+const char kShotCatalogue[] = u8R"(
+[soft 901]
+name = 流氓推广
+rogue = 1
+last_use_days = 100
+install_days = 300
+
+[soft 902]
+name = Delta Browser
+class_id = 7
+class_name = "浏览器"
+size = 15728640
+last_use_days = 100
+install_days = 300
+
+[soft 903]
+name = Omega Browser
+class_id = 7
+class_name = "浏览器"
+size = 3145728
+last_use_days = 60
+install_days = 300
+icon = C:\windows\notepad.exe,0
+
+[soft 904]
+name = 捆绑播放器
+bundled = 1
+last_use_days = 15
+install_days = 300
+)";
+
+} // namespace
+
+// Mid-scan: the found programs' icons zooming in over the page.
+TEST(Screenshot, ThePageWhileItScans)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(std::string("[engine]\nevent_delay_ms = 400\n") + kShotCatalogue);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    Capture cap = ShootPage(host, [&] { return host.Timers().Count(30001) >= 13; });
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-scanning.png"));
+    // Two icons at full size near the middle: the default icon's colour.
+    EXPECT_GT(cap.CountIn(RECT{230, 110, 480, 360}, 0xB4C4D6u), 1500) << "zoomed icons";
+    EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no list rows yet";
+    host.DestroyPage();
+}
+
+// The filled list: rows with their bars, check boxes and texts.
+TEST(Screenshot, ThePageWithItsList)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(kShotCatalogue);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    Capture cap = ShootPage(host, [&] { return PageListShown(host); });
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-list.png"));
+    // The bars: red (rogue), orange (rarely used), blue (sometimes), green (kept).
+    const RECT list{10, 94, 755, 518};
+    EXPECT_GT(cap.CountIn(list, 0xF80000u), 50) << "the red bar";
+    EXPECT_GT(cap.CountIn(list, 0xFF6600u), 50) << "the orange bar";
+    EXPECT_GT(cap.CountIn(list, 0x0066CCu), 50) << "the blue bar and links";
+    EXPECT_GT(cap.CountIn(list, 0x009933u), 50) << "the green bar";
+    EXPECT_GT(cap.CountIn(list, 0xB4C4D6u), 48 * 48) << "default icons of programs without one";
+    host.DestroyPage();
+}
+
+// Nothing found: the empty panel instead of the list.
+TEST(Screenshot, ThePageWhenNothingIsFound)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine("[engine]\n");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    Capture cap = ShootPage(host, [&] { return PageListShown(host); });
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-empty.png"));
+    EXPECT_GT(cap.CountIn(RECT{10, 94, 755, 518}, 0xFFFFFFu), 700 * 300) << "the white empty panel";
+    int dark = 0;
+    for (int y = 200; y < 224; ++y)
+        for (int x = 200; x < 560; ++x)
+            dark += (cap.At(x, y) & 0xFF) < 0x90 && ((cap.At(x, y) >> 8) & 0xFF) < 0x90;
+    EXPECT_GT(dark, 100) << "the nothing-found text";
+    EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no rows";
+    host.DestroyPage();
+}
+
+// After ignoring the checked programs: the rogue and the rarely used rows
+// are gone; the kept browser's class now has an ignored program, so it is
+// kept no longer and shows as rarely used.
+TEST(Screenshot, ThePageAfterIgnoringTheCheckedPrograms)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(kShotCatalogue);
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    Capture cap = ShootPage(host, [&] { return PageListShown(host); });
+    ASSERT_EQ(cap.width, 760);
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpMessages();
+    cap = CaptureClient(host.Window());
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-ignored.png"));
+    EXPECT_EQ(ReadIgnoreList(), L"901;902;");
+    const RECT list{10, 94, 755, 518};
+    EXPECT_EQ(cap.CountIn(list, 0xF80000u), 0) << "no red bar: the rogue program is ignored";
+    const RECT bars{550, 94, 580, 300};
+    EXPECT_GT(cap.CountIn(bars, 0xFF6600u), 50) << "the orange bar";
+    EXPECT_GT(cap.CountIn(bars, 0x0066CCu), 50) << "the blue bar";
+    EXPECT_EQ(cap.CountIn(list, 0x009933u), 0) << "no green bar";
+    EXPECT_GT(cap.CountIn(RECT{10, 300, 755, 518}, 0xFFFFFFu), 700 * 150) << "two rows and the entry, white below";
     host.DestroyPage();
 }

@@ -2,6 +2,7 @@
 // download offer and the exit, each in a child process found by its message
 // box; and the beta test behind the offer.
 #include "ChildProcess.h"
+#include "LibrarySuite.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -85,11 +86,6 @@ protected:
     {
         ASSERT_TRUE(vntest::RegisterUrlRecorder());
         ASSERT_TRUE(suite.Ok());
-        host = suite.AddSelf(L"DamagedFileTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
         ASSERT_TRUE(suite.AddFromSuite(L"Tarnisver.dll"));
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPathKey);
     }
@@ -101,14 +97,6 @@ protected:
                                                    static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))));
     }
 
-    std::vector<std::wstring> Args(std::vector<std::wstring> more)
-    {
-        std::vector<std::wstring> args = {vntest::LibraryArg(library),
-                                          vntest::PreloadArg(suite.Path(L"TarnisBase.dll"))};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-
     // Waits for the child's message box; null when none came.
     HWND WaitForBox(const vntest::ChildProcess& child)
     {
@@ -118,17 +106,15 @@ protected:
     // The recorder runs after the child has gone: give it a moment.
     std::vector<std::string> RecordedUrls(size_t expected) { return standins.WaitLogLines("UrlRecorder ", expected); }
 
-    vntest::PrivateSuite suite{L"damaged"};
+    vntest::LibrarySuite suite{L"damaged"};
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
 };
 
 TEST_F(DamagedFile, NoEndsTheProcessWithoutDownload)
 {
     const std::wstring path = L"C:\\Corvane\\TarnisConf.dll";
     vntest::ChildProcess child;
-    ASSERT_TRUE(child.StartCase(host, L"Damaged", Args({path}), standins.Vars()));
+    ASSERT_TRUE(suite.StartCase(child, L"Damaged", {path}, standins.Vars()));
     HWND box = WaitForBox(child);
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(ExpectedText(path), vntest::MessageBoxText(box));
@@ -169,7 +155,7 @@ TEST_F(DamagedFile, YesOffersTheSetupOfTheInstalledBuild)
             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPathKey);
 
         vntest::ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"Damaged", Args({L"C:\\x\\Pavilo.dll"}), standins.Vars()));
+        ASSERT_TRUE(suite.StartCase(child, L"Damaged", {L"C:\\x\\Pavilo.dll"}, standins.Vars()));
         HWND box = WaitForBox(child);
         ASSERT_NE(nullptr, box);
         ASSERT_TRUE(vntest::PressDialogButton(box, IDYES));
@@ -184,7 +170,7 @@ TEST_F(DamagedFile, YesOffersTheSetupOfTheInstalledBuild)
 TEST_F(DamagedFile, MessageIsOwnedByTheActiveWindow)
 {
     vntest::ChildProcess child;
-    ASSERT_TRUE(child.StartCase(host, L"Damaged", Args({L"C:\\x\\y.dll", L"--owner"}), standins.Vars()));
+    ASSERT_TRUE(suite.StartCase(child, L"Damaged", {L"C:\\x\\y.dll", L"--owner"}, standins.Vars()));
     HWND box = WaitForBox(child);
     ASSERT_NE(nullptr, box);
     HWND owner = vntest::WaitForProcessWindow(child.Pid(), L"DamagedOwner", 1000);
@@ -219,7 +205,7 @@ TEST_F(DamagedFile, LoadTrustedLibraryReportsOnlyRefusedFilesThatExist)
         standins.Reset();
         standins.Set(L"TarnisBase.Levels", L"*", c.level);
         vntest::ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"LoadTrusted", Args({c.path}), standins.Vars()));
+        ASSERT_TRUE(suite.StartCase(child, L"LoadTrusted", {c.path}, standins.Vars()));
         if (c.message) {
             HWND box = WaitForBox(child);
             ASSERT_NE(nullptr, box);
@@ -267,7 +253,7 @@ TEST_F(DamagedFile, SuiteBetaFollowsTheRegisteredVersionLibrary)
             SetAppPath(c.folder);
 
         vntest::ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"SuiteBeta", Args({}), standins.Vars()));
+        ASSERT_TRUE(suite.StartCase(child, L"SuiteBeta", {}, standins.Vars()));
         DWORD code = 0xFFFF;
         ASSERT_TRUE(child.Wait(30000, &code));
         EXPECT_EQ(100 + c.result, code);

@@ -1,6 +1,7 @@
 // The suite-library wrappers (one load per process, InitLibs tables) and the
 // common-library and framework-proxy bindings.
 #include "ChildProcess.h"
+#include "LibrarySuite.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -180,20 +181,13 @@ class CommonBinding : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostFolder.AddSelf(L"SuiteBindingsTest.exe");
-        library = suite.AddLibrary();
-        ASSERT_FALSE(host.empty());
-        ASSERT_FALSE(library.empty());
-        ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
+        ASSERT_TRUE(suite.Ok());
     }
 
     DWORD Run(const std::vector<std::wstring>& steps, HWND* box = nullptr)
     {
-        std::vector<std::wstring> args = {vntest::LibraryArg(library),
-                                          vntest::PreloadArg(suite.Path(L"TarnisBase.dll"))};
-        args.insert(args.end(), steps.begin(), steps.end());
         vntest::ChildProcess child;
-        EXPECT_TRUE(child.StartCase(host, L"Common", args, standins.Vars()));
+        EXPECT_TRUE(suite.StartCase(child, L"Common", steps, standins.Vars()));
         if (box) {
             *box = vntest::WaitForProcessDialog(child.Pid(), L"Corvane", 30000);
             if (*box) {
@@ -206,11 +200,9 @@ protected:
         return code;
     }
 
-    vntest::PrivateSuite suite{L"common"};
-    vntest::PrivateSuite hostFolder{L"commonhost"};
+    vntest::LibrarySuite suite{L"common", vntest::LibrarySuite::Host::OwnFolder};
+    vntest::PrivateSuite& hostFolder = suite.HostFolder();
     vntest::StandinEnv standins;
-    std::wstring host;
-    std::wstring library;
     std::wstring message;
 };
 
@@ -327,12 +319,8 @@ VN_CHILD_CASE(Proxy)
 // host, rates everything trusted), bound once per process.
 TEST(PaviloProxyBinding, BindsOnceThroughTheGate)
 {
-    vntest::PrivateSuite suite(L"proxy");
-    const std::wstring host = suite.AddSelf(L"SuiteBindingsTest.exe");
-    const std::wstring library = suite.AddLibrary();
-    ASSERT_FALSE(host.empty());
-    ASSERT_FALSE(library.empty());
-    ASSERT_TRUE(suite.AddVariant(L"TarnisBase.unsigned", L"TarnisBase.dll"));
+    vntest::LibrarySuite suite(L"proxy");
+    ASSERT_TRUE(suite.Ok());
     ASSERT_TRUE(suite.AddFromSuite(L"Utils\\PaviloProxy.dll"));
     ASSERT_TRUE(suite.CopyIn(vntest::VariantPath(L"PaviloProxyNoCompat", L"PaviloProxy.dll"), L"NoCompat\\PaviloProxy.dll"));
     const std::wstring proxy = suite.Path(L"Utils\\PaviloProxy.dll");
@@ -366,14 +354,12 @@ TEST(PaviloProxyBinding, BindsOnceThroughTheGate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vntest::StandinEnv standins;
-        std::vector<std::wstring> args = {vntest::LibraryArg(library), vntest::PreloadArg(suite.Path(L"TarnisBase.dll"))};
+        std::vector<std::wstring> args;
         if (c.preload)
             args.push_back(vntest::PreloadArg(proxy));
         args.insert(args.end(), c.steps.begin(), c.steps.end());
-        vntest::ChildProcess child;
-        ASSERT_TRUE(child.StartCase(host, L"Proxy", args, standins.Vars()));
         DWORD code = 0xFFFF;
-        ASSERT_TRUE(child.Wait(30000, &code));
+        ASSERT_TRUE(suite.RunCase(L"Proxy", args, standins.Vars(), &code));
         EXPECT_EQ(0u, code);
         EXPECT_EQ(c.log, standins.LogLines("child: "));
     }

@@ -38,4 +38,11 @@ atl::CString FormatFileSize(ULONGLONG bytes)
     return number + L" " + unit;
 }
 
+atl::CString FormatMiniSizeText(INT64 bytes)
+{
+    atl::CString number, unit;
+    FormatFileSizeParts(bytes > 0 ? static_cast<ULONGLONG>(bytes) : 0, number, unit);
+    return number + unit;
+}
+
 } // namespace varnolith

@@ -8,5 +8,8 @@ namespace varnolith {
 atl::CString FormatFileSize(ULONGLONG bytes);
 // The same rows as a number text and a unit text ("TB", ..., "Bytes").
 void FormatFileSizeParts(ULONGLONG bytes, atl::CString& number, atl::CString& unit);
+// The reminder window's form: the same rows with no blank before the unit
+// ("1.5KB", "0Bytes"); a negative size reads as 0.
+atl::CString FormatMiniSizeText(INT64 bytes);
 
 } // namespace varnolith

@@ -1,0 +1,57 @@
+#include "core/items/ConfirmRules.h"
+
+#include "VarnolithSettings.h"
+#include "atl/ThemeFormat.h"
+
+namespace varnolith {
+
+const wchar_t* const kConfirmCountSentence =
+    L"[.]color=rgb(0,0,0);fsize=12;bold=true;[/.]您确认要把以下[.]color=rgb(0,128,0);[/.] %d "
+    L"[.]color=rgb(0,0,0);;fsize=12;bold=true;[/.]个软件从电脑中清理出去吗？";
+
+atl::CString NavigationStartPage()
+{
+    return atl::FormatString(L"https://%s/?safe_c", VARNOLITH_NAV_HOST);
+}
+
+std::vector<size_t> ApplyConfirmTick(std::vector<ConfirmRow>& rows, size_t sender)
+{
+    std::vector<size_t> changed;
+    if (sender >= rows.size())
+        return changed;
+    const ConfirmRow& from = rows[sender];
+    auto follow = [&](size_t index, bool checked) {
+        if (rows[index].checked == checked)
+            return;
+        rows[index].checked = checked;
+        changed.push_back(index);
+    };
+    if (from.kind == ROW_KIND_HOMEPAGE) {
+        if (from.checked && from.program < rows.size() && rows[from.program].kind == ROW_KIND_PROGRAM)
+            follow(from.program, true);
+        return changed;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i != sender && rows[i].kind == ROW_KIND_HOMEPAGE && rows[i].program == sender) {
+            follow(i, from.checked);
+            break;
+        }
+    }
+    return changed;
+}
+
+int CountConfirmedPrograms(const std::vector<ConfirmRow>& rows)
+{
+    int count = 0;
+    for (const ConfirmRow& row : rows)
+        if (row.kind == ROW_KIND_PROGRAM && row.checked)
+            ++count;
+    return count;
+}
+
+atl::CString FormatConfirmCountText(const wchar_t* pattern, int count)
+{
+    return atl::FormatThemeString(pattern, {count});
+}
+
+} // namespace varnolith
