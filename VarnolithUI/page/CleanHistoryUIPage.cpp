@@ -1,8 +1,7 @@
 #include "page/CleanHistoryUIPage.h"
 
-#include "core/store/SoftDateText.h"
-#include "core/util/IconCache.h"
-#include "page/ListHeader.h"
+#include "page/SiteCalls.h"
+#include "page/SiteLookup.h"
 #include "page/SiteSkin.h"
 
 namespace varnolith {
@@ -10,19 +9,7 @@ namespace varnolith {
 using namespace PaviloUI;
 using atl::ComPtr;
 
-const CheckRowIds CCleanHistoryUIPage::kRowIds = {
-    IDC_HISTORY_ROW_PANEL, IDC_HISTORY_ROW_CHECK, IDC_HISTORY_ROW_DEFAULT_ICON, IDC_HISTORY_ROW_NAME,
-    IDC_HISTORY_ROW_LINK,
-};
-
 namespace {
-
-const ListHeaderColumn kColumns[] = {
-    {0, 335, L"IDI_COLUMN_NAME"},
-    {335, 450, L"IDI_COLUMN_CLEANDATE"},
-    {450, 545, L"IDI_COLUMN_DO"},
-};
-const ListHeaderLayout kHeader = {kColumns, 3, 80, 2};
 
 enum : DWORD { kListStyle = 3 };
 
@@ -48,7 +35,7 @@ void CCleanHistoryUIPage::AdviseControls()
     AdviseElement(m_deleteButton.Get());
     AdviseElement(m_checkAll.Get());
     if (!m_headerBuilt)
-        m_headerBuilt = BuildListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), kHeader);
+        m_headerBuilt = BuildHistoryListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), false);
 }
 
 void CCleanHistoryUIPage::FillContent()
@@ -82,26 +69,11 @@ void CCleanHistoryUIPage::FillHistoryRow(const CleanHistoryItem& entry, Isite_pa
 {
     if (!row)
         return;
-    // A key that is no program key gets no reinstall link: it would reach
-    // the software manager's command line.
     const atl::CString linkText = GetSkinString(m_resources.Get(), L"IDI_STR_INSTALL");
-    CheckRowContent content{};
-    content.checkImage = L"IDI_HISTORY_CHECKBOX";
-    content.icon = GetSoftIcon(entry.IconPath().c_str(), GetIconCache(), 32);
-    content.moveDefaultIcon = false;
-    content.name = entry.name.c_str();
-    content.linkText = entry.CanReinstall() ? linkText.c_str() : nullptr;
-    content.linkTextFlag = false;
-    FillCheckRow(m_list.Get(), row, m_resources.Get(), kRowIds, content);
-    AdviseElement(RowCheckBox(row, kRowIds).Get());
-
-    if (ComPtr<Isite_text> date = GetChildText(row, IDC_HISTORY_ROW_DATE, FALSE)) {
-        SetCtrlText(date.Get(), FormatCleanDate(entry.cleandate.c_str()).c_str());
-        ApplyTextStyle(date.Get(), L"varnolith_black_title");
-        date->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    }
-    if (content.linkText)
-        AdviseElement(RowLink(row, kRowIds).Get());
+    FillCleanHistoryRow(m_list.Get(), row, m_resources.Get(), entry, linkText.c_str());
+    AdviseElement(RowCheckBox(row, kHistoryRowIds).Get());
+    if (RowHasLink(entry))
+        AdviseElement(RowLink(row, kHistoryRowIds).Get());
 }
 
 void CCleanHistoryUIPage::OnClick(WORD id, IDispatch* sender)
@@ -130,18 +102,10 @@ void CCleanHistoryUIPage::OnClick(WORD id, IDispatch* sender)
 
 void CCleanHistoryUIPage::DeleteChecked()
 {
-    const int count = ListRowCount(m_list.Get());
-    for (int i = count - 1; i >= 0; --i) {
-        ComPtr<Isite> row = ListRow(m_list.Get(), i);
-        ComPtr<Isite_button> check = RowCheckBox(row.Get(), kRowIds);
-        if (!row || !GetSiteCheck(check.Get()))
-            continue;
-        if (const CleanHistoryItem* entry = RowPointer<CleanHistoryItem>(GetSiteUserData(row.Get())))
-            entry->DeleteSection();
-        UnadviseElement(RowLink(row.Get(), kRowIds).Get());
-        UnadviseElement(check.Get());
-        m_list->RemoveItem(row.Get());
-    }
+    const int count = RemoveCheckedHistoryRows(m_list.Get(), [this](Isite* row) {
+        UnadviseElement(RowLink(row, kHistoryRowIds).Get());
+        UnadviseElement(RowCheckBox(row, kHistoryRowIds).Get());
+    });
     if (count > 0) {
         m_list->Relayout();
         m_list->Update(1);
@@ -151,13 +115,13 @@ void CCleanHistoryUIPage::DeleteChecked()
 
 void CCleanHistoryUIPage::CheckAll()
 {
-    CheckAllRows(m_list.Get(), kRowIds);
+    CheckAllRows(m_list.Get(), kHistoryRowIds);
     EnableActionButton(m_deleteButton.Get(), ListRowCount(m_list.Get()) > 0);
 }
 
 int CCleanHistoryUIPage::CountChecked() const
 {
-    return CountCheckedRows(m_list.Get(), kRowIds);
+    return CountCheckedRows(m_list.Get(), kHistoryRowIds);
 }
 
 void CCleanHistoryUIPage::OnReinstallLink(IDispatch* sender)

@@ -3,7 +3,7 @@
 // with its saved icon, name, clean date and a reinstall link. Checked
 // entries can be taken out of the history. It always ends with IDCANCEL.
 #include "core/store/CleanHistoryItem.h"
-#include "page/CheckRowList.h"
+#include "page/CleanHistoryRows.h"
 #include "page/SiteDialogFrame.h"
 #include "resource.h"
 
@@ -13,21 +13,6 @@ namespace varnolith {
 
 class CCleanHistoryUIPage : public CSiteDialogFrame<CCleanHistoryUIPage> {
 public:
-    enum : int {
-        IDC_HISTORY_CONTAINER = 1185,
-        IDC_HISTORY_LIST = 1191,
-        IDC_HISTORY_BTN_DELETE = 1198,
-        IDC_HISTORY_BTN_CLOSE = 1199,
-        IDC_HISTORY_ROW_TEMPLATE = 1320,
-        IDC_HISTORY_ROW_PANEL = 1321,
-        IDC_HISTORY_ROW_CHECK = 1322,
-        IDC_HISTORY_ROW_DEFAULT_ICON = 1323,
-        IDC_HISTORY_ROW_NAME = 1324,
-        IDC_HISTORY_ROW_DATE = 1325,
-        IDC_HISTORY_ROW_LINK = 1326,
-        IDC_HISTORY_CHECK_ALL = 1440,
-    };
-
     CCleanHistoryUIPage() : CSiteDialogFrame(IDD_CLEAN_HISTORY) {}
 
     static const wchar_t* XmlName() { return L"CleanHistoryWindow.xml"; }
@@ -41,8 +26,6 @@ public:
     void OnTeardown();
 
 private:
-    static const CheckRowIds kRowIds;
-
     void LoadHistory();
     void FillHistoryList();
     void FillHistoryRow(const CleanHistoryItem& entry, PaviloUI::Isite_panel* row);

@@ -34,7 +34,7 @@ ComPtr<I> CreateNamedSite(Isite_engine* engine, const GUID& clsid, const wchar_t
 }
 
 void AddColumnTitle(Isite_engine* engine, Isite_panel* column, const RECT& columnRect, Isite_resource* resources,
-                    const wchar_t* title, int topShift)
+                    const wchar_t* title, int topShift, bool popupForm)
 {
     ComPtr<Isite_text> text = CreateNamedSite<Isite_text>(engine, CLSID_site_text, L"varnolith_black_title");
     if (!text)
@@ -45,8 +45,14 @@ void AddColumnTitle(Isite_engine* engine, Isite_panel* column, const RECT& colum
     text->SetRect(&rect, 1);
     text->SetElementSetting(kTitleElementSetting);
     text->ModifyStyleEx(kTitleStyleEx, 0);
-    ApplyTextStyle(text.Get(), L"varnolith_black_title");
-    SetCtrlText(text.Get(), GetSkinString(resources, title).c_str());
+    if (popupForm) {
+        atl::BStr value(GetResourceString(resources, title).c_str());
+        text->SetText(value.Get());
+        text->Update(1);
+    } else {
+        ApplyTextStyle(text.Get(), L"varnolith_black_title");
+        SetCtrlText(text.Get(), GetSkinString(resources, title).c_str());
+    }
     text->SetTitleFlag(1);
     text->SetCursor(::LoadCursorW(nullptr, IDC_HAND));
     column->AddChild(text.As<Isite>().Get());
@@ -74,12 +80,14 @@ void FillListHeader(Isite_engine* engine, Isite_column* header, const RECT& head
         header->SetColumn(0, i, columnSite.Get());
         RECT rect{i == 0 ? headerRect.left : c.left, headerRect.top,
                   i == 0 ? headerRect.left + c.right : c.right, headerRect.bottom};
+        if (layout.popupForm)
+            rect = RECT{headerRect.left + c.left, headerRect.top, headerRect.left + c.right, headerRect.bottom};
         column->SetRect(&rect, 1);
         column->SetElementSetting(kHeaderElementSetting);
         column->ModifyStyle(0, kColumnRemovedStyle);
         if (skin)
             column->SetSkin(skin.Get());
-        AddColumnTitle(engine, column.Get(), rect, resources, c.title, layout.titleTopShift);
+        AddColumnTitle(engine, column.Get(), rect, resources, c.title, layout.titleTopShift, layout.popupForm);
     }
     header->HeaderSetting73();
 }

@@ -19,6 +19,10 @@ struct ListHeaderLayout {
     int count;
     int setting77;     // the header's setting 77
     int titleTopShift; // added to a title's top edge
+    // The pop-ups' form: every column placed from the header's left edge
+    // (left to right), titles in their creation style only, and a title
+    // string taken on any success of the table.
+    bool popupForm = false;
 };
 
 // Makes the header (CLSID_site_column "varnolith_column"), adds it to the

@@ -188,6 +188,17 @@ atl::CString GetSkinString(Isite_resource* table, const wchar_t* name)
     return atl::CString(text.Text());
 }
 
+atl::CString GetResourceString(Isite_resource* table, const wchar_t* name)
+{
+    if (!table)
+        return atl::CString();
+    atl::BStr key(name);
+    atl::BStr text;
+    if (FAILED(table->GetString(key.Get(), text.Put())))
+        return atl::CString();
+    return atl::CString(text.Text());
+}
+
 HRESULT CreateSiteInSite(Isite_loader* loader, const wchar_t* path, IUnknown* parent, ComPtr<Isite>& out)
 {
     out.Reset();

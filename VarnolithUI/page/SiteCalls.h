@@ -43,6 +43,8 @@ BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, in
 atl::ComPtr<IUnknown> GetResourceImage(PaviloUI::Isite_resource* table, const wchar_t* name);
 // The table's string, only when the framework answers exactly S_OK; else empty.
 atl::CString GetSkinString(PaviloUI::Isite_resource* table, const wchar_t* name);
+// The table's string on any success of the framework; else empty.
+atl::CString GetResourceString(PaviloUI::Isite_resource* table, const wchar_t* name);
 HRESULT CreateSiteInSite(PaviloUI::Isite_loader* loader, const wchar_t* path, IUnknown* parent,
                          atl::ComPtr<PaviloUI::Isite>& out);
 HRESULT LoadThemeXml(PaviloUI::Isite_theme* theme, const wchar_t* path);

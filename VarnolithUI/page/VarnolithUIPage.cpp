@@ -441,9 +441,8 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_ROW_DETAIL_TEXT:
         return sender ? OnRowTextClicked(sender) : 0;
     case IDC_ROW_NAME_LINK:
-        // Opens the program's detail window, never toggles the row; the
-        // detail window comes with the ignore work.
-        break;
+        // Opens the program's detail window, never toggles the row.
+        return sender ? OnShowDetail(sender) : 0;
     case IDC_RESULT_SHARE_LINK:
         OnShareLink();
         break;

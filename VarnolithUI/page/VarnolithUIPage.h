@@ -42,6 +42,7 @@ enum : int {
     IDC_ROW_AREA = 1243,
     IDC_ROW_CHECKBOX = 1244,
     IDC_ROW_NAME_LINK = 1246,
+    IDC_DETAIL_MASK = 1436, // over the page while the detail pop-up is open
     IDC_ROW_SUGGESTION = 1247,
     IDC_ROW_DETAIL_TEXT = 1253,
     IDC_ROW_ICON = 1301,
@@ -203,6 +204,10 @@ public:
     int GetHistoryCount();
     const SoftItemList& CheckedItems() const { return m_checked; }
     LONG OnShowHistory();
+    // A row's name link: the program's detail pop-up, modal over the page.
+    LONG OnShowDetail(IDispatch* sender);
+    void IgnoreSoftFromDetail(IVarnolithSoftItem* item);
+    void SetDetailMask(BOOL show);
 
     // Ignoring programs and taking the ignores back: the programs move
     // between the found and ignored lists, the stored keys follow, and the

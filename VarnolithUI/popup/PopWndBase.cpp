@@ -322,13 +322,7 @@ void CPopWndBase::SetCtrlTextById(int id, BOOL deep, const wchar_t* text)
 
 atl::CString CPopWndBase::GetResString(const wchar_t* name)
 {
-    if (!m_resources)
-        return atl::CString();
-    atl::BStr key(name);
-    atl::BStr text;
-    if (FAILED(m_resources->GetString(key.Get(), text.Put())))
-        return atl::CString();
-    return atl::CString(text.Text());
+    return GetResourceString(m_resources.Get(), name);
 }
 
 ComPtr<IUnknown> CPopWndBase::GetResImage(const wchar_t* name)

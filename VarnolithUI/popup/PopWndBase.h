@@ -96,6 +96,7 @@ public:
 
     PaviloUI::Isite_engine* UIEngine() const { return m_uiEngine.Get(); }
     PaviloUI::Isite_list* Container() const { return m_container.Get(); }
+    PaviloUI::Isite_resource* Resources() const { return m_resources.Get(); }
     bool IsInitialized() const { return m_initialized; }
     HWND Parent() const { return m_parent; }
     POINT RequestedPos() const { return POINT{m_x, m_y}; }

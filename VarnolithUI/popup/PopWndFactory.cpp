@@ -6,6 +6,9 @@
 #include "popup/PopMiniWnd.h"
 #include "popup/PopWarnExitWnd.h"
 
+#include "popup/PopDeletedWnd.h"
+#include "popup/PopDetailWnd.h"
+
 #include <new>
 
 namespace varnolith {
@@ -21,6 +24,12 @@ CPopWndBase* CreatePopWndOfType(int nType)
         return new CPopWarnExitWnd();
     case POPWND_CLEANFAIL:
         return new CPopCleanFailWnd();
+
+    case POPWND_DETAIL:
+        return new CPopDetailWnd();
+    case POPWND_DELETED:
+        return new CPopDeletedWnd();
+
     default:
         return nullptr;
     }

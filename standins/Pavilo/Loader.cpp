@@ -31,6 +31,22 @@ Node* BuildWindowXml(const wchar_t* op, const std::wstring& path)
     return root;
 }
 
+// A window file gives its window's size: a top-level window built from it
+// gets the root's extent as its client area (its owner may move or resize it
+// afterwards). Child windows keep the size their parent gave them.
+void FitWindowToRoot(HWND hwnd, const Node* root)
+{
+    const LONG width = root->rect.right - root->rect.left;
+    const LONG height = root->rect.bottom - root->rect.top;
+    if (width <= 0 || height <= 0 || (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+        return;
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    ::SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 class Loader final : public atl::ComObject<Isite_loader> {
 public:
     Loader() { ObjectBorn(); }
@@ -54,6 +70,7 @@ public:
         Node* root = BuildWindowXml(L"CreateOnWindow", file);
         if (!root)
             return E_FAIL;
+        FitWindowToRoot(hwnd, root);
         WindowObject* window = WindowObject::Create(hwnd, root, file);
         root->Release();
         Log(L"CreateOnWindow %s hwnd=%s", file.c_str(),

@@ -169,7 +169,11 @@ void PaintImage(HDC dc, const RECT& r, const std::shared_ptr<PvObject>& image, N
     look.color = RGB(0xFF, 0xFF, 0xFF);
     RECT inner = r;
     ::InflateRect(&inner, -2, -2);
+    // The name stays inside the swatch, as a real image would.
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     DrawRuns(dc, {TextRun{label}}, look, inner.left, inner, true);
+    ::RestoreDC(dc, saved);
 }
 
 bool HasOuter(Node* node)

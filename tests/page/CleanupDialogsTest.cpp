@@ -224,17 +224,12 @@ namespace {
 
 std::wstring HistoryPath()
 {
-    return AppDataCleanFolder() + L"CleanLog.ini";
+    return CleanLogPath();
 }
 
 std::vector<std::wstring> HistorySections()
 {
-    wchar_t buf[4096] = {};
-    const DWORD n = ::GetPrivateProfileSectionNamesW(buf, ARRAYSIZE(buf), HistoryPath().c_str());
-    std::vector<std::wstring> names;
-    for (const wchar_t* p = buf; p < buf + n && *p; p += wcslen(p) + 1)
-        names.push_back(p);
-    return names;
+    return CleanLogSections();
 }
 
 const wchar_t kHistoryList[] = L"1185/1191";

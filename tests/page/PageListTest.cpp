@@ -367,6 +367,74 @@ TEST_F(PageListTest, ARescanAfterTheFirstReportSendsOnlyTheKeysOfTheRarelyUsed)
     EXPECT_EQ(texts[1], L"&su=402|401");
 }
 
+namespace {
+
+// Answers the first window the framework builds from xmlName (by file name)
+// from its ready hook, inside the page's modal loop. A thread timer closes
+// any dialog of the thread that never became ready, so no test hangs there.
+class ModalScript {
+public:
+    using Script = std::function<void(HWND, PvNode)>;
+
+    ModalScript(const wchar_t* xmlName, Script script) : m_name(Lower(std::wstring(L"\\") + xmlName)),
+                                                         m_script(std::move(script))
+    {
+        s_current = this;
+        PvTest_SetReadyHook(&ModalScript::OnReady, this);
+        m_timer = ::SetTimer(nullptr, 0, 15000, &ModalScript::Watchdog);
+    }
+    ~ModalScript()
+    {
+        ::KillTimer(nullptr, m_timer);
+        PvTest_SetReadyHook(nullptr, nullptr);
+        s_current = nullptr;
+    }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    bool Ran() const { return m_dialog != nullptr; }
+    bool TimedOut() const { return m_timedOut; }
+    HWND Dialog() const { return m_dialog; }
+
+private:
+    static void __stdcall OnReady(HWND hwnd, const wchar_t* xmlPath, void* self)
+    {
+        auto* script = static_cast<ModalScript*>(self);
+        const std::wstring path = Lower(xmlPath ? xmlPath : L"");
+        const std::wstring& name = script->m_name;
+        if (script->m_dialog || path.size() < name.size() ||
+            path.compare(path.size() - name.size(), name.size(), name) != 0)
+            return;
+        script->m_dialog = hwnd;
+        script->m_script(hwnd, PvTest_TreeOf(hwnd));
+    }
+    static BOOL CALLBACK CloseDialog(HWND hwnd, LPARAM)
+    {
+        wchar_t cls[16] = {};
+        if (::GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && wcscmp(cls, L"#32770") == 0)
+            ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!s_current)
+            return;
+        s_current->m_timedOut = true;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &ModalScript::CloseDialog, 0);
+    }
+
+    static ModalScript* s_current;
+    std::wstring m_name;
+    Script m_script;
+    UINT_PTR m_timer = 0;
+    HWND m_dialog = nullptr;
+    bool m_timedOut = false;
+};
+
+ModalScript* ModalScript::s_current = nullptr;
+
+} // namespace
+
 TEST_F(PageListTest, ClicksOnARowToggleItsCheckBoxButTheNameLinkDoesNot)
 {
     // Sometimes and often used only: nothing starts checked.
@@ -395,6 +463,9 @@ TEST_F(PageListTest, ClicksOnARowToggleItsCheckBoxButTheNameLinkDoesNot)
     };
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.name);
+        // The name link opens the detail pop-up: closed as soon as it is up.
+        ModalScript closeDetail(L"VarnolithDetailWnd.xml",
+                                [](HWND hwnd, PvNode) { ::PostMessageW(hwnd, WM_CLOSE, 0, 0); });
         ASSERT_EQ(PvTest_Click(PvTest_Find(row, c.path), FALSE), PV_CLICK_DELIVERED);
         EXPECT_EQ(Get(row, L"1244", L"check"), c.checkAfter);
         const wchar_t* disabled = std::wstring(c.checkAfter) == L"-1" ? L"0" : L"1";
@@ -910,5 +981,56 @@ TEST_F(PageListTest, TheUnsupportedEntryItsTextAndTheEmptyViewLinkOpenTheUnsuppo
         }
         EXPECT_EQ(pvtest::Stats().connections, connections);
         host.DestroyPage();
+    }
+}
+
+// ---- the detail pop-up from a row's name link ------------------------------
+
+// The name link opens the program's detail pop-up, modal over the page with
+// the page's mask shown; only its ignore button ignores the program.
+TEST_F(PageListTest, ANameLinkOpensTheDetailOverTheMaskAndOnlyItsIgnoreIgnoresTheProgram)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* press; // in the detail window; null: closed from outside
+        bool ignored;
+    } cases[] = {
+        {"the ignore button", L"**1435", true},
+        {"the close button", L"**1431", false},
+        {"closed by the window", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIgnoreList(L"7;");
+        EngineScenario engine(kIgnoreCatalogue);
+        PageHost host;
+        ASSERT_TRUE(ScanToList(host));
+        ASSERT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
+        const std::vector<std::wstring> reportsBefore = StatsTexts(engine);
+        std::wstring maskWhileOpen;
+        std::wstring nameShown;
+        ModalScript script(L"VarnolithDetailWnd.xml", [&](HWND hwnd, PvNode root) {
+            maskWhileOpen = Get(host.PageRoot(), L"1436", L"shown");
+            nameShown = Get(root, L"**1426", L"text");
+            if (c.press)
+                EXPECT_EQ(PvTest_Click(PvTest_Find(root, c.press), FALSE), PV_CLICK_DELIVERED);
+            else
+                ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+        ASSERT_EQ(PvTest_Click(PvTest_Find(Row(host, 1), L"1246"), FALSE), PV_CLICK_DELIVERED);
+        EXPECT_TRUE(script.Ran());
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(maskWhileOpen, L"1");
+        EXPECT_NE(nameShown.find(L"Alpha"), std::wstring::npos) << Narrow(nameShown);
+        EXPECT_EQ(Get(host.PageRoot(), L"1436", L"shown"), L"0");
+        EXPECT_EQ(Get(Row(host, 0), L"1244", L"check"), L"-1") << "the link toggles no row";
+        if (c.ignored) {
+            EXPECT_EQ(ReadIgnoreList(), L"11;7;");
+            EXPECT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Mid"}));
+        } else {
+            EXPECT_EQ(ReadIgnoreList(), L"7;");
+            EXPECT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
+        }
+        EXPECT_EQ(StatsTexts(engine), reportsBefore) << "no new list report";
     }
 }

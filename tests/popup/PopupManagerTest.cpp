@@ -8,6 +8,7 @@
 #include "FrameworkKit.h"
 #include "MessagePump.h"
 #include "PaviloProxyTest.h"
+#include "PopupFixture.h"
 #include "PopupHost.h"
 #include "PrivateSuite.h"
 #include "SiteFixture.h"
@@ -71,39 +72,7 @@ HWND* SharedSlot(HMODULE library)
     return nullptr;
 }
 
-class PopupTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_host.Ok());
-        PvTest_ClearLog();
-        PvTest_ClearInjections();
-        m_baseline = pvtest::Stats();
-        m_engine = CreateEngine();
-        ASSERT_TRUE(m_engine);
-        m_manager = m_host.CreateManager();
-        ASSERT_TRUE(m_manager);
-        ASSERT_EQ(m_manager->Init(m_engine.Get(), nullptr), S_OK);
-    }
-    void TearDown() override
-    {
-        m_manager.Reset();
-        PvTest_ClearSkins();
-    }
-    // What a closed pop-up leaves: no connection, no tree, no element.
-    void ExpectNothingLeft()
-    {
-        PvStats now = pvtest::Stats();
-        EXPECT_EQ(now.connections, m_baseline.connections);
-        EXPECT_EQ(now.windows, m_baseline.windows);
-        EXPECT_EQ(now.liveNodes, m_baseline.liveNodes);
-    }
-
-    PopupHost m_host;
-    PvStats m_baseline{};
-    ComPtr<Isite_engine> m_engine;
-    ComPtr<IVarnolithPopWndMgr> m_manager;
-};
+using PopupTest = PopupWindowTest;
 
 } // namespace
 

@@ -1,12 +1,16 @@
 // The pop-ups as a person sees them: shown by the real library on an X
 // desktop of its own (run_on_x_desktop.sh), captured from the screen and
 // saved under build\screenshots\.
+#include "AppDataEnv.h"
 #include "EngineStandin.h"
+#include "EngineClient.h"
 #include "FakeSoftItem.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
 #include "PopupHost.h"
 #include "ScreenCapture.h"
+#include "PrivateSuite.h"
+#include "TestEnv.h"
 
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
@@ -22,6 +26,8 @@ using namespace PaviloUI;
 using atl::ComPtr;
 
 namespace {
+
+::testing::Environment* const g_appData = AddAppDataEnvironment();
 
 // Shoots a modal pop-up once its dialog loop has shown and painted it (the
 // ready hook runs before the loop shows the window), then closes it.
@@ -232,4 +238,94 @@ last_use_days = 100
     EXPECT_GT(InkIn(result, text, 0xFFFFFFu), 50) << "the result line";
     ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }, 20000));
+}
+
+TEST_F(PopupScreenshot, DetailOfABundledProgram)
+{
+    // A bundled program as the engine describes it: the source line shows
+    // and the date line moves below it.
+    EngineScenario scenario(u8"[soft 9]\nname = 示例播放器\ndetail = 安装时捆绑了其他软件，会弹出广告\n"
+                            u8"bundled = 1\nsource = 某下载站\ninstall_time = " +
+                            std::to_string(LocalNoonSeconds(2013, 7, 5)) + u8"\nlast_use_days = 3\nsize = 15728640\n");
+    ScannedItems scan;
+    IVarnolithSoftItem* item = scan[L"9"];
+    ASSERT_NE(item, nullptr);
+    Shot shot;
+    shot.file = L"DetailWnd-bundled.png";
+    RECT icon{}, name{}, source{}, date{}, ignore{};
+    shot.measure = [&](HWND hwnd) {
+        icon = RectOf(hwnd, L"**1425");
+        name = RectOf(hwnd, L"**1426");
+        source = RectOf(hwnd, L"**1438");
+        date = RectOf(hwnd, L"**1428");
+        ignore = RectOf(hwnd, L"**1435");
+    };
+    m_host.OnReady(L"VarnolithDetailWnd.xml", [&](HWND hwnd) { ShootLater(shot, hwnd); });
+    int result = 0;
+    ASSERT_EQ(m_host.ShowModal(m_manager.Get(), POPWND_DETAIL,
+                               static_cast<__int64>(reinterpret_cast<UINT_PTR>(item)), FALSE, nullptr, &result, 20000,
+                               1),
+              S_OK);
+    EXPECT_EQ(result, IDCANCEL);
+    g_shot = nullptr;
+    const Capture& cap = shot.cap;
+    ASSERT_GT(cap.width, 0);
+    EXPECT_GE(cap.Colours(), 4u) << "a blank capture";
+    const int iconArea = (icon.right - icon.left) * (icon.bottom - icon.top);
+    EXPECT_GT(cap.CountIn(icon, 0xB4C4D6u), iconArea / 2) << "the default icon";
+    EXPECT_GT(InkIn(cap, name, 0xFFFFFFu), 50) << "the name";
+    EXPECT_GT(InkIn(cap, source, 0xFFFFFFu), 20) << "the source";
+    EXPECT_GT(InkIn(cap, date, 0xFFFFFFu), 20) << "the date below the source";
+    EXPECT_GT(InkIn(cap, ignore, 0xF7F7F7u), 20) << "the ignore link";
+}
+
+TEST_F(PopupScreenshot, CleanupHistory)
+{
+    // The library keeps its settings paths for the process, so the fixture
+    // goes into the process's own CleanLog.ini (the reminder's clean above
+    // wrote there too), through the profile functions.
+    const std::wstring log = CleanLogPath();
+    for (const std::wstring& section : CleanLogSections())
+        ::WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, log.c_str());
+    const INT64 day = LocalNoonSeconds(2013, 11, 5);
+    const struct {
+        const wchar_t* key;
+        const wchar_t* name;
+        INT64 date;
+    } entries[] = {
+        {L"11111", L"示例播放器", day},
+        {L"22222", L"Example Toolbar", day + 86400},
+        {L"33333", L"测试助手 2.0", day - 86400},
+    };
+    for (const auto& e : entries) {
+        ASSERT_TRUE(::WritePrivateProfileStringW(e.key, L"name", e.name, log.c_str()));
+        ASSERT_TRUE(::WritePrivateProfileStringW(e.key, L"cleandate", std::to_wstring(e.date).c_str(), log.c_str()));
+    }
+    ASSERT_EQ(CleanLogSections().size(), 3u);
+    Shot shot;
+    shot.file = L"DeletedWnd-three-rows.png";
+    RECT names[3]{}, dates[3]{}, links[3]{};
+    shot.measure = [&](HWND hwnd) {
+        for (int i = 0; i < 3; ++i) {
+            const std::wstring row = L"1185/1191/#" + std::to_wstring(i);
+            names[i] = RectOf(hwnd, (row + L"/1321/1324").c_str());
+            dates[i] = RectOf(hwnd, (row + L"/1325").c_str());
+            links[i] = RectOf(hwnd, (row + L"/1326").c_str());
+        }
+    };
+    m_host.OnReady(L"CleanHistoryWindow.xml", [&](HWND hwnd) { ShootLater(shot, hwnd); });
+    int result = 0;
+    ASSERT_EQ(m_host.ShowModal(m_manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result), S_OK);
+    EXPECT_EQ(result, IDCANCEL);
+    g_shot = nullptr;
+    const Capture& cap = shot.cap;
+    ASSERT_GE(cap.width, 545) << "the window holds the header's three columns";
+    ASSERT_GE(cap.height, links[2].bottom);
+    EXPECT_GE(cap.Colours(), 4u) << "a blank capture";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(InkIn(cap, names[i], 0xFFFFFFu), 20) << "the program's name";
+        EXPECT_GT(InkIn(cap, dates[i], 0xFFFFFFu), 20) << "the clean date";
+        EXPECT_GT(InkIn(cap, links[i], 0xFFFFFFu), 20) << "the reinstall link";
+    }
 }

@@ -66,4 +66,19 @@ std::wstring ReadIgnoreList()
     return value;
 }
 
+std::wstring CleanLogPath()
+{
+    return AppDataCleanFolder() + L"CleanLog.ini";
+}
+
+std::vector<std::wstring> CleanLogSections()
+{
+    wchar_t buf[4096] = {};
+    const DWORD n = ::GetPrivateProfileSectionNamesW(buf, ARRAYSIZE(buf), CleanLogPath().c_str());
+    std::vector<std::wstring> names;
+    for (const wchar_t* p = buf; p < buf + n && *p; p += wcslen(p) + 1)
+        names.push_back(p);
+    return names;
+}
+
 } // namespace vntest

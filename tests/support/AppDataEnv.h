@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vntest {
 
@@ -24,5 +25,9 @@ std::wstring VarnolithIniPath();
 void WriteIgnoreList(const wchar_t* keys);
 // The stored ignore list read back whole; "(none)" when there is none.
 std::wstring ReadIgnoreList();
+
+// <the folder>\Corvane\Clean\CleanLog.ini, and its section names in order.
+std::wstring CleanLogPath();
+std::vector<std::wstring> CleanLogSections();
 
 } // namespace vntest

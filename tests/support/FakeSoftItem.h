@@ -10,7 +10,10 @@ namespace vntest {
 
 class FakeSoftItem final : public IVarnolithSoftItem {
 public:
-    explicit FakeSoftItem(std::wstring name, std::wstring icon = L"") : m_name(std::move(name)), m_icon(std::move(icon)) {}
+    explicit FakeSoftItem(std::wstring name, std::wstring icon = L"", std::wstring location = L"")
+        : m_name(std::move(name)), m_icon(std::move(icon)), m_location(std::move(location))
+    {
+    }
     FakeSoftItem(const FakeSoftItem&) = delete;
     FakeSoftItem& operator=(const FakeSoftItem&) = delete;
 
@@ -33,7 +36,7 @@ public:
     INT64 STDMETHODCALLTYPE GetLastUseTime() override { return 0; }
     HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
     const wchar_t* STDMETHODCALLTYPE GetIconPath() override { return m_icon.c_str(); }
-    const wchar_t* STDMETHODCALLTYPE GetLocation() override { return L""; }
+    const wchar_t* STDMETHODCALLTYPE GetLocation() override { return m_location.c_str(); }
     HRESULT STDMETHODCALLTYPE Reserved11() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved12() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved13() override { return E_NOTIMPL; }
@@ -53,6 +56,7 @@ public:
 private:
     std::wstring m_name;
     std::wstring m_icon;
+    std::wstring m_location;
 };
 
 } // namespace vntest

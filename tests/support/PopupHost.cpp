@@ -77,12 +77,12 @@ void CALLBACK PopupHost::Watchdog(HWND, UINT, UINT_PTR, DWORD)
 }
 
 HRESULT PopupHost::ShowModal(IVarnolithPopWndMgr* manager, UINT type, __int64 llParam1, BOOL popupStyle,
-                             const wchar_t* title, int* result, DWORD ms)
+                             const wchar_t* title, int* result, DWORD ms, __int64 llParam2, HWND parent)
 {
     m_timedOut = false;
     g_host = this;
     UINT_PTR timer = ::SetTimer(nullptr, 0, ms, &PopupHost::Watchdog);
-    HRESULT hr = manager->ShowPopWnd(type, nullptr, 0, 0, 0, 0, llParam1, 0, popupStyle, TRUE, FALSE, title,
+    HRESULT hr = manager->ShowPopWnd(type, parent, 0, 0, 0, 0, llParam1, llParam2, popupStyle, TRUE, FALSE, title,
                                      result);
     ::KillTimer(nullptr, timer);
     g_host = nullptr;

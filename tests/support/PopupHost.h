@@ -38,7 +38,8 @@ public:
     // A modal show the watchdog ends (WM_CLOSE to the last ready window)
     // after ms; timedOut tells whether it had to.
     HRESULT ShowModal(IVarnolithPopWndMgr* manager, UINT type, __int64 llParam1, BOOL popupStyle,
-                      const wchar_t* title, int* result, DWORD ms = 20000);
+                      const wchar_t* title, int* result, DWORD ms = 20000, __int64 llParam2 = 0,
+                      HWND parent = nullptr);
     bool TimedOut() const { return m_timedOut; }
 
 private:

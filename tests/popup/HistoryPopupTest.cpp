@@ -1,0 +1,269 @@
+// The cleanup history as a pop-up of the real library, beside the page's
+// history dialog on the same CleanLog.ini: the same rows, order, dates,
+// deletion and reinstall links.
+#include "AppDataEnv.h"
+#include "ChildProcess.h"
+#include "DialogTestKit.h"
+#include "PopupFixture.h"
+#include "PrivateSuite.h"
+#include "StandinEnv.h"
+#include "UnitChild.h"
+
+#include "page/CleanHistoryUIPage.h"
+
+#include <algorithm>
+#include <fstream>
+
+using namespace vntest;
+using namespace varnolith;
+using atl::ComPtr;
+
+namespace {
+
+::testing::Environment* const g_appData = AddAppDataEnvironment();
+
+const wchar_t kHistoryXml[] = L"CleanHistoryWindow.xml";
+const wchar_t kList[] = L"1185/1191";
+
+std::wstring HistoryPath()
+{
+    return CleanLogPath();
+}
+
+std::wstring RowPath(int i, const wchar_t* rest)
+{
+    return std::wstring(kList) + L"/#" + std::to_wstring(i) + L"/" + rest;
+}
+
+// What a person sees of each row: name, date and the link when it shows.
+std::vector<std::wstring> SeenRows(PvNode root)
+{
+    std::vector<std::wstring> rows;
+    const int count = std::stoi(pvtest::Get(PvTest_Find(root, kList), L"count"));
+    for (int i = 0; i < count; ++i) {
+        PvNode link = PvTest_Find(root, RowPath(i, L"1326").c_str());
+        rows.push_back(pvtest::Get(PvTest_Find(root, RowPath(i, L"1321/1324").c_str()), L"text") + L" | " +
+                       pvtest::Get(PvTest_Find(root, RowPath(i, L"1325").c_str()), L"text") + L" | " +
+                       (pvtest::Get(link, L"visible") == L"1" ? pvtest::Get(link, L"text") : L"-"));
+    }
+    return rows;
+}
+
+class HistoryPopup : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_TRUE(MakeFolders(AppDataCleanFolder() + L"Varnolith\\"));
+        ::DeleteFileW(HistoryPath().c_str());
+        standins.Apply();
+        m_before = pvtest::Stats();
+    }
+    // A closed pop-up leaves no connection, tree or element (the manager's
+    // shared resource table stays registered for the process).
+    void ExpectPopupGone()
+    {
+        const PvStats now = pvtest::Stats();
+        EXPECT_EQ(now.connections, m_before.connections);
+        EXPECT_EQ(now.windows, m_before.windows);
+        EXPECT_EQ(now.liveNodes, m_before.liveNodes);
+    }
+    // The pop-up through the real library's manager; made after any page
+    // dialog of the test has run (both answer from the framework's one
+    // ready hook).
+    int ShowPopup(std::function<void(HWND)> script)
+    {
+        PopupHost host;
+        EXPECT_TRUE(host.Ok());
+        ComPtr<IVarnolithPopWndMgr> manager = host.CreateManager();
+        EXPECT_EQ(manager->Init(m_engine.Get(), nullptr), S_OK);
+        host.OnReady(kHistoryXml, std::move(script));
+        int result = -7;
+        EXPECT_EQ(host.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result), S_OK);
+        EXPECT_FALSE(host.TimedOut());
+        return result;
+    }
+
+    StandinEnv standins;
+    PvStats m_before{};
+};
+
+} // namespace
+
+TEST_F(HistoryPopup, ShowsTheRowsOrderAndDatesOfThePagesDialog)
+{
+    const INT64 fifth = LocalNoonSeconds(2013, 11, 5);
+    WriteUnicodeFile(HistoryPath(), L"[11111]\r\nname=甲软件\r\ncleandate=" + std::to_wstring(fifth) +
+                                        L"\r\n[22222]\r\nname=Newest\r\ncleandate=" +
+                                        std::to_wstring(fifth + 30 * 86400) +
+                                        L"\r\n[44444]\r\nname=Undated\r\n"
+                                        L"[55555]\r\nname=Far future\r\ncleandate=99999999999999999999\r\n"
+                                        L"[12 /x]\r\nname=No program key\r\ncleandate=" +
+                                        std::to_wstring(fifth - 86400) + L"\r\n");
+    std::vector<std::wstring> page;
+    CCleanHistoryUIPage dialog;
+    EXPECT_EQ(Run(dialog, kHistoryXml, [&](HWND, PvNode root) {
+                  page = SeenRows(root);
+                  Click(root, L"1185/1199");
+              }),
+              IDCANCEL);
+    ASSERT_EQ(page.size(), 5u);
+    EXPECT_EQ(page[2], L"甲软件 | 2013年11月5日 | 重新安装");
+    EXPECT_EQ(page[3], L"No program key | 2013年11月4日 | -");
+
+    struct Seen {
+        std::vector<std::wstring> rows;
+        std::wstring templ, deleteDisabled, headerCalls, columns, titles, titleStyle, defaultIcon;
+        RECT header{}, col[3]{};
+        LRESULT wheel = 0;
+        std::wstring wheelCount;
+    } seen;
+    const int result = ShowPopup([&](HWND hwnd) {
+        PvNode root = PvTest_TreeOf(hwnd);
+        seen.rows = SeenRows(root);
+        seen.templ = PopPropAt(hwnd, L"1185/1320", L"shown");
+        seen.deleteDisabled = PopPropAt(hwnd, L"**1198", L"disabled");
+        PvNode header = PvTest_Find(root, L"1185/1191/@header");
+        seen.headerCalls = PopProp(header, L"headerCalls");
+        seen.columns = PopProp(header, L"columns");
+        seen.header = ParseRect(PopProp(header, L"rect"));
+        for (int i = 0; i < 3; ++i) {
+            const std::wstring col = L"@col" + std::to_wstring(i);
+            seen.col[i] = ParseRect(PopProp(PvTest_Find(header, col.c_str()), L"rect"));
+            seen.titles += PopProp(PvTest_Find(header, (col + L"/#0").c_str()), L"text") + L";";
+            seen.titleStyle += PopProp(PvTest_Find(header, (col + L"/#0").c_str()), L"textStyle");
+        }
+        seen.defaultIcon = PopProp(PvTest_Find(root, RowPath(0, L"1321/1323").c_str()), L"visible") + L"," +
+                           PopProp(PvTest_Find(root, RowPath(0, L"1321/1323").c_str()), L"image");
+        seen.wheel = ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+        seen.wheelCount = PopPropAt(hwnd, kList, L"wheel");
+        EXPECT_EQ(PopClick(hwnd, L"**1199"), PV_CLICK_DELIVERED);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(seen.rows, page);
+    EXPECT_EQ(seen.templ, L"0");
+    EXPECT_EQ(seen.deleteDisabled, L"1");
+    EXPECT_EQ(seen.headerCalls, L"71;72;72;72;77=80;87=2;73");
+    EXPECT_EQ(seen.columns, L"3");
+    EXPECT_EQ(seen.titles, L"软件名称;清理日期;操作;");
+    EXPECT_EQ(seen.titleStyle, L"") << "the titles keep the style they were made with";
+    // 23 pixels directly above the list; 335, 115 and 95 pixels wide from
+    // the header's left edge.
+    EXPECT_EQ(seen.header.bottom - seen.header.top, 23);
+    const LONG edges[] = {0, 335, 450, 545};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen.col[i].left, seen.header.left + edges[i]);
+        EXPECT_EQ(seen.col[i].right, seen.header.left + edges[i + 1]);
+    }
+    EXPECT_EQ(seen.defaultIcon, L"1,IDI_DEFAULT_SOFT_ICON") << "no saved icon";
+    EXPECT_EQ(seen.wheel, 1);
+    EXPECT_EQ(seen.wheelCount, L"1");
+    ExpectPopupGone();
+}
+
+TEST_F(HistoryPopup, DeletesTheCheckedEntriesAndChecksAllAsThePagesDialogDoes)
+{
+    WriteUnicodeFile(HistoryPath(), L"[1]\r\nname=One\r\ncleandate=400\r\n"
+                                    L"[2]\r\nname=Two\r\ncleandate=300\r\n"
+                                    L"[3]\r\nname=Three\r\ncleandate=200\r\n");
+    std::vector<std::wstring> states;
+    std::wstring left, rowsAfter, afterAll, afterEmptyAll;
+    const int result = ShowPopup([&](HWND hwnd) {
+        auto state = [&] { states.push_back(PopPropAt(hwnd, L"**1198", L"disabled")); };
+        state();
+        PopClick(hwnd, RowPath(0, L"1321/1322").c_str());
+        state();
+        PopClick(hwnd, RowPath(0, L"1321/1322").c_str());
+        state();
+        PopClick(hwnd, RowPath(0, L"1321/1322").c_str());
+        PopClick(hwnd, RowPath(2, L"1321/1322").c_str());
+        EXPECT_EQ(PopClick(hwnd, L"**1198"), PV_CLICK_DELIVERED);
+        state();
+        rowsAfter = PopPropAt(hwnd, kList, L"count");
+        left = PopPropAt(hwnd, RowPath(0, L"1321/1324").c_str(), L"text");
+        EXPECT_EQ(PopClick(hwnd, L"**1440"), PV_CLICK_DELIVERED);
+        afterAll = PopPropAt(hwnd, L"**1198", L"disabled");
+        EXPECT_EQ(PopClick(hwnd, L"**1198"), PV_CLICK_DELIVERED);
+        PopClick(hwnd, L"**1440");
+        afterEmptyAll = PopPropAt(hwnd, L"**1198", L"disabled");
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(states, (std::vector<std::wstring>{L"1", L"0", L"1", L"1"})) << "start, checked, unchecked, deleted";
+    EXPECT_EQ(rowsAfter, L"1");
+    EXPECT_EQ(left, L"Two");
+    EXPECT_EQ(afterAll, L"0") << "check-all with a row enables delete";
+    EXPECT_EQ(afterEmptyAll, L"1") << "check-all on an empty list does not";
+    EXPECT_TRUE(CleanLogSections().empty());
+    ExpectPopupGone();
+}
+
+TEST_F(HistoryPopup, TheReinstallLinkSearchesOrStartsTheSoftwareManager)
+{
+    WriteUnicodeFile(HistoryPath(), L"[100991234]\r\nname=abc\r\ncleandate=9\r\n"
+                                    L"[12345678]\r\nname=Manager\r\ncleandate=8\r\n");
+    const int result = ShowPopup([&](HWND hwnd) {
+        EXPECT_EQ(PopClick(hwnd, RowPath(0, L"1326").c_str()), PV_CLICK_DELIVERED);
+        EXPECT_EQ(PopClick(hwnd, RowPath(1, L"1326").c_str()), PV_CLICK_DELIVERED);
+        PopClick(hwnd, L"**1199");
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(standins.LogLines("Tarnisutil OpenUrl"),
+              std::vector<std::string>{
+                  "Tarnisutil OpenUrl https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63 -> 1"});
+    EXPECT_EQ(standins.WaitLogLines("Wareboss ", 1),
+              std::vector<std::string>{"Wareboss started [/DOWNLOADSOFT=12345678]"});
+    ExpectPopupGone();
+}
+
+namespace {
+
+// Child: shows the history pop-up of the library at args[0] and logs the
+// first row's link as "link <visible> <text>".
+VN_CHILD_CASE(HistoryLinkText)
+{
+    if (args.empty())
+        return 2;
+    PopupHost host(args[0]);
+    ComPtr<IVarnolithPopWndMgr> manager = host.CreateManager();
+    ComPtr<PaviloUI::Isite_engine> engine = CreateEngine();
+    if (!manager || !engine || FAILED(manager->Init(engine.Get(), nullptr)))
+        return 3;
+    host.OnReady(kHistoryXml, [](HWND hwnd) {
+        PvNode link = PvTest_Find(PvTest_TreeOf(hwnd), RowPath(0, L"1326").c_str());
+        ChildLog("link " + Narrow(pvtest::Get(link, L"visible")) + " " + Narrow(pvtest::Get(link, L"text")));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    int result = 0;
+    if (FAILED(host.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result)))
+        return 4;
+    return result == IDCANCEL ? 0 : 5;
+}
+
+} // namespace
+
+// The pop-ups take a theme string on any success, where the page's dialog
+// wants S_OK.
+TEST_F(HistoryPopup, ALinkTextTheThemeGivesWithAnotherSuccessIsShown)
+{
+    WriteUnicodeFile(HistoryPath(), L"[12345678]\r\nname=Manager\r\ncleandate=8\r\n");
+    PrivateSuite suite(L"historyhr");
+    const std::wstring library = suite.AddLibrary();
+    ASSERT_FALSE(library.empty());
+    const std::wstring xml = L"Config\\newui\\themes\\default\\Varnolith\\CleanHistoryWindow.xml";
+    std::string text = ReadFileText(SuiteDir() + xml);
+    const std::string plain = "<string name=\"IDI_STR_INSTALL\">";
+    const size_t at = text.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, plain.size(), "<string name=\"IDI_STR_INSTALL\" hr=\"S_FALSE\">");
+    ASSERT_TRUE(MakeFolders(suite.Path(L"Config\\newui\\themes\\default\\Varnolith")));
+    ASSERT_TRUE(WriteUtf8File(suite.Path(xml), text));
+
+    ChildProcess child;
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"HistoryLinkText", {library}, standins.Vars()));
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(child.Wait(60000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(standins.LogLines("child: link"), std::vector<std::string>{"child: link 1 重新安装"});
+}
