@@ -154,19 +154,10 @@ int LogIndexOf(const EngineScenario& engine, const wchar_t* call, const wchar_t*
     return -1;
 }
 
-std::wstring CleanLogPath()
+// CleanLog.ini's sections in name order.
+std::vector<std::wstring> SortedCleanLogSections()
 {
-    return AppDataCleanFolder() + L"CleanLog.ini";
-}
-
-std::vector<std::wstring> CleanLogSections()
-{
-    std::vector<wchar_t> buffer(8192);
-    const DWORD n = ::GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                     CleanLogPath().c_str());
-    std::vector<std::wstring> names;
-    for (const wchar_t* p = buffer.data(); p < buffer.data() + n && *p; p += wcslen(p) + 1)
-        names.emplace_back(p);
+    std::vector<std::wstring> names = CleanLogSections();
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -549,7 +540,7 @@ install_days = 300
         {L"305", L"", true, false},     // removed (state 20)
         {L"a..b", L"", true, false},    // removed, but its key names no file of its own
     };
-    const std::vector<std::wstring> sections = CleanLogSections();
+    const std::vector<std::wstring> sections = SortedCleanLogSections();
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(Narrow(o.key));
         EXPECT_EQ(CleanFailValue(o.key), o.cleanFail);
