@@ -1,8 +1,6 @@
 #include "page/CleanFailUIPage.h"
 
-#include "core/util/IconCache.h"
 #include "page/CheckRowList.h"
-#include "page/DrawIconCtrl.h"
 #include "page/ListHeader.h"
 #include "page/SiteSkin.h"
 
@@ -13,10 +11,7 @@ using atl::ComPtr;
 
 namespace {
 
-enum : int {
-    kIconSize = 16,
-    kIconGap = 6,
-};
+enum : int { kIconGap = 6 };
 enum : DWORD {
     kNameStyleEx = 0x200 | 0x8000,
 };
@@ -88,22 +83,7 @@ BOOL CCleanFailUIPage::AddFailRow(IVarnolithSoftItem* item)
                                       : ComPtr<Isite_image>();
     if (!place)
         return FALSE; // the row stays as cloned
-    RECT box{};
-    place->GetRect(&box);
-    const LONG width = box.right - box.left;
-    box.left = rowRect.left + kIconGap;
-    box.right = box.left + width;
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(box, panel.Get()) : nullptr;
-    if (drawn) {
-        place->ModifyStyle(0, SITE_STYLE_VISIBLE);
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else {
-        place->SetRect(&box, 1);
-        place->SetImage(GetResourceImage(m_resources.Get(), L"IDI_ITEM_DEFAULT_ICON").Get());
-        place->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    }
+    const RECT box = PlaceRowSoftIcon(panel.Get(), place.Get(), rowRect.left + kIconGap, item, m_resources.Get());
 
     if (ComPtr<Isite_text> name = GetChildText(panel.Get(), IDC_FAIL_ROW_NAME, FALSE)) {
         RECT r{};
