@@ -383,25 +383,6 @@ bool CleanToResultView(PageHost& host)
         [&] { return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1"; }, 30000);
 }
 
-// A dialog's client area at a fixed place and size, drawn and captured.
-Capture ShootDialog(HWND hwnd, LONG width, LONG height, const std::function<bool(const Capture&)>& drawn)
-{
-    RECT frame{0, 0, width, height};
-    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-    ::SetWindowPos(hwnd, HWND_TOP, 60, 60, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
-    ::InvalidateRect(hwnd, nullptr, TRUE);
-    ::UpdateWindow(hwnd);
-    Capture cap;
-    PumpUntil(
-        [&] {
-            cap = CaptureClient(hwnd);
-            return cap.width >= width && drawn(cap);
-        },
-        10000);
-    return cap;
-}
-
 Capture ShootHost(PageHost& host)
 {
     ::InvalidateRect(host.Window(), nullptr, TRUE);
@@ -452,8 +433,7 @@ install_days = 300
 
     Capture dialog;
     ModalScript script(L"CleanFailWindow.xml", [&](HWND hwnd, PvNode root) {
-        dialog = ShootDialog(hwnd, 410, 335, [](const Capture& c) { return c.CountIn(RECT{0, 70, 40, 100}, 0xB4C4D6u) > 0 || c.CountNotIn(RECT{20, 72, 300, 96}, 0xFFFFFFu) > 50; });
-        SaveCapturePng(dialog, ScreenshotDir() + L"cleanfail-dialog.png");
+        dialog = ShowAndCapture(hwnd, 410, 335, RECT{0, 44, 410, 70}, 0xF3F3F3u, L"cleanfail-dialog"); // the header skin
         PvTest_Click(PvTest_Find(root, L"**1141"), FALSE);
     });
     ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"**1362"), FALSE), PV_CLICK_DELIVERED);
@@ -518,8 +498,7 @@ install_days = 300
     Capture cap;
     // The prompt is modal inside the clean's end; the script runs there.
     ModalScript script(L"RebootMsgbox.xml", [&](HWND hwnd, PvNode root) {
-        cap = ShootDialog(hwnd, 374, 216, [](const Capture& c) { return c.CountIn(RECT{0, 0, 374, 36}, 0xE8F2FCu) > 0; });
-        SaveCapturePng(cap, ScreenshotDir() + L"reboot-prompt.png");
+        cap = ShowAndCapture(hwnd, 374, 216, RECT{0, 0, 374, 36}, 0xE8F2FCu, L"reboot-prompt");
         PvTest_Click(PvTest_Find(root, L"**1374"), FALSE);
     });
     ASSERT_TRUE(PumpUntil([&] { return script.Ran(); }, 30000));
