@@ -110,7 +110,10 @@ void CALLBACK TourRun::OnModalTick(HWND, UINT, UINT_PTR, DWORD)
 std::wstring PicturesDir()
 {
     // The suite folder is build\suite\; the pictures go beside it.
-    const std::wstring dir = ExeFolder() + L"..\\screenshots\\";
+    const std::wstring relative = ExeFolder() + L"..\\screenshots\\";
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD n = ::GetFullPathNameW(relative.c_str(), ARRAYSIZE(full), full, nullptr);
+    const std::wstring dir = n > 0 && n < ARRAYSIZE(full) ? std::wstring(full) : relative;
     ::CreateDirectoryW(dir.c_str(), nullptr);
     return dir;
 }
