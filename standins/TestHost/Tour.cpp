@@ -275,11 +275,11 @@ bool TourRun::PageHistory()
                       m_fw.Find(m_page.PageRoot(), L"1071/1122"));
 }
 
+// As a person closes it: the window's close button.
 bool TourRun::ClosePage()
 {
-    if (!m_page.Close())
-        return Failed(2, L"the page refuses to close");
-    return true;
+    ::PostMessageW(m_page.Window(), WM_CLOSE, 0, 0);
+    return Until([&] { return m_page.Window() == nullptr; }, L"the page's close");
 }
 
 void TourRun::PrintPictures() const
