@@ -110,6 +110,9 @@ int Run(const std::wstring& command)
         case host::DesktopPlace::NoDisplay:
             Print(L"error: no display for the windows: set DISPLAY (scripts/demo.sh starts a virtual one)\n");
             return 5;
+        case host::DesktopPlace::NoXDesktop:
+            Print(L"error: Wine made no X desktop for the windows on DISPLAY\n");
+            return 5;
         case host::DesktopPlace::Here:
             break;
         }

@@ -27,6 +27,8 @@ const wchar_t* const kCleanedNames[] = {L"弹窗精灵", L"QuickGet Downloader",
 // The engine's events come this far apart for the reminder, so its clean
 // is slow enough to be seen.
 const char kReminderEventDelay[] = "event_delay_ms = 150\n";
+// The engine's catalogue: the sample one beside it unless this names another.
+const wchar_t kCatalogueVariable[] = L"VARNOLITH_ENG_CATALOG";
 
 struct Failure {
     int code;
@@ -156,7 +158,7 @@ bool TourRun::SlowReminderEngine()
         return Failed(2, L"cannot write the reminder's catalogue");
     m_catalogue = file;
     std::ofstream(m_catalogue.c_str(), std::ios::binary | std::ios::trunc) << catalogue;
-    ::SetEnvironmentVariableW(L"VARNOLITH_ENG_CATALOG", m_catalogue.c_str());
+    ::SetEnvironmentVariableW(kCatalogueVariable, m_catalogue.c_str());
     return true;
 }
 
@@ -168,7 +170,7 @@ bool TourRun::ReminderFindings()
     if (!SlowReminderEngine())
         return false;
     const bool shown = m_manager.ShowReminder(error);
-    ::SetEnvironmentVariableW(L"VARNOLITH_ENG_CATALOG", nullptr);
+    ::SetEnvironmentVariableW(kCatalogueVariable, nullptr);
     ::DeleteFileW(m_catalogue.c_str());
     if (!shown)
         return Failed(2, error);

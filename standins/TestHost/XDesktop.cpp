@@ -39,6 +39,9 @@ DesktopPlace WhereToShowWindows()
 {
     if (::lstrcmpiW(DesktopName().c_str(), L"Default") != 0)
         return DesktopPlace::Here;
+    // Never a second time: a desktop that could not be made stays so.
+    if (!Variable(kResultVariable).empty())
+        return DesktopPlace::NoXDesktop;
     return Variable(L"DISPLAY").empty() ? DesktopPlace::NoDisplay : DesktopPlace::Relaunch;
 }
 

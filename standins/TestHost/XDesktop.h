@@ -12,6 +12,7 @@ enum class DesktopPlace {
     Here,      // a desktop of its own: run on it
     Relaunch,  // the default desktop and a display: run again on an X desktop
     NoDisplay, // the default desktop and no display
+    NoXDesktop, // run again for an X desktop, and still on the default one
 };
 
 DesktopPlace WhereToShowWindows();
