@@ -118,6 +118,11 @@ int Run(const std::wstring& command)
         }
     }
 
+    if (command == L"tour" && !host::UseFreshTourSettings()) {
+        Print(L"error: cannot make the tour's settings folder (error %lu)\n", ::GetLastError());
+        return 2;
+    }
+
     // The suite's programs run on Chinese systems, where program names sort
     // by their pinyin in the thread's code page.
     ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT));

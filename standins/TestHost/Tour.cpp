@@ -4,6 +4,8 @@
 #include "HostOutput.h"
 #include "WindowCapture.h"
 
+#include <shellapi.h>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -310,6 +312,23 @@ const TourStep kSteps[] = {
 };
 
 } // namespace
+
+bool UseFreshTourSettings()
+{
+    wchar_t temp[MAX_PATH] = {};
+    if (!::GetTempPathW(ARRAYSIZE(temp), temp))
+        return false;
+    // Double-terminated for the shell's delete.
+    std::wstring folder = std::wstring(temp) + L"VarnolithTour";
+    std::wstring from = folder + L'\0';
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES && ::SHFileOperationW(&op) != 0)
+        return false;
+    return ::CreateDirectoryW(folder.c_str(), nullptr) && ::SetEnvironmentVariableW(L"APPDATA", folder.c_str());
+}
 
 int RunTour(const Framework& framework, HMODULE library)
 {

@@ -253,10 +253,11 @@ struct TourPicture {
 
 TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
 {
-    // Settings files of the tour's own: the reminder's clean writes the
-    // history the page then shows.
-    TempFolder appData;
-    const HostRun run = RunHost(SuiteDir(), {{L"APPDATA", appData.Path()}}, L"tour", 400000);
+    // The tour's clean records a failure and writes the history; a second
+    // tour must find the same state, from settings files of its own.
+    const HostRun first = RunHost(SuiteDir(), {}, L"tour", 400000);
+    ASSERT_EQ(first.exitCode, 0u) << first.output;
+    const HostRun run = RunHost(SuiteDir(), {}, L"tour", 400000);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     const std::wstring dir = SuiteDir().substr(0, SuiteDir().size() - 6) + L"screenshots\\";
     EXPECT_TRUE(Has(run.output, "pictures of the tour in " + Narrow(dir) + ":\n")) << run.output;
