@@ -15,7 +15,8 @@
 //   INT_PTR CloseResult()         what WM_CLOSE ends with [IDCANCEL]
 //   PaviloUI::Isite_list* WheelList()  the list WM_MOUSEWHEEL scrolls [none]
 //   void OnTeardown()             at WM_DESTROY, before the frame's teardown
-// Everything runs on the thread of the modal loop.
+// The framework engine is the one the caller gives (SetUIEngine) or, without
+// one, the main page's. Everything runs on the thread of the modal loop.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/Advise.h"
 #include "atl/BStr.h"
@@ -108,6 +109,10 @@ public:
 
     bool IsBuilt() const { return m_built; }
 
+    // The engine the dialog builds with, held until the dialog goes; null
+    // leaves it to the main page's.
+    void SetUIEngine(PaviloUI::Isite_engine* engine) { m_uiEngine = engine; }
+
 protected:
     // Connects the dialog's sink to element and keeps the cookie in the
     // element's user data; teardown undoes it.
@@ -142,8 +147,10 @@ protected:
         return SUCCEEDED(atl::AtlUnadvise(site.Get(), PaviloUI::DIID_Isite_events, GetSiteUserData(site.Get())));
     }
 
-    static PaviloUI::Isite_engine* UIEngine()
+    PaviloUI::Isite_engine* UIEngine() const
     {
+        if (m_uiEngine)
+            return m_uiEngine.Get();
         CVarnolithUIPage* page = GetVarnolithUIPage();
         return page ? page->GetUIEngine() : nullptr;
     }
@@ -239,6 +246,7 @@ private:
     }
 
     std::vector<atl::ComPtr<PaviloUI::Isite>> m_advised;
+    atl::ComPtr<PaviloUI::Isite_engine> m_uiEngine;
     atl::ComPtr<PaviloUI::Isite_registry> m_registry;
     HWND m_registeredHwnd = nullptr;
     bool m_built = false;

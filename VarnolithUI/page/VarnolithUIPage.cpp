@@ -417,6 +417,8 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     if (message != WM_COMMAND || HIWORD(wParam) != 0)
         return 0;
     switch (LOWORD(wParam)) {
+    case IDC_BTN_CLEAN:
+        return OnCleanClicked();
     case IDC_BTN_RESCAN:
         StartScan();
         break;
@@ -444,7 +446,7 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_RESULT_SHARE_LINK:
         OnShareLink();
         break;
-    // The cleaning and result commands come with their views.
+    // The result commands come with the result view.
     default:
         break;
     }
@@ -542,6 +544,7 @@ void CVarnolithUIPage::ReleaseItems()
 {
     ClearLists();
     m_checked.clear();
+    m_cleanList.clear();
 }
 
 void CVarnolithUIPage::ShowScanView()
@@ -638,10 +641,14 @@ void CVarnolithUIPage::UnadviseAllRows()
 
 void CVarnolithUIPage::RemoveDrawnIcon(CDrawIconCtrl* icon)
 {
-    if (!icon)
-        return;
-    ComPtr<Isite> inner;
-    if (FAILED(icon->QueryInterface(__uuidof(Isite), inner.PutVoid())) || !inner)
+    if (icon)
+        RemoveDrawnIconSite(static_cast<Isite_outer*>(icon));
+}
+
+void CVarnolithUIPage::RemoveDrawnIconSite(IUnknown* icon)
+{
+    ComPtr<Isite> inner = SiteOf(icon);
+    if (!inner)
         return;
     ComPtr<Isite_panel> parent = GetSiteParent(inner.Get()).As<Isite_panel>();
     if (!parent)

@@ -152,6 +152,8 @@ public:
     BOOL UnadviseRowControls(IUnknown* row);
     void UnadviseAllRows();
     void RemoveDrawnIcon(CDrawIconCtrl* icon);
+    // The same for the icon element found in a row (id 10000).
+    void RemoveDrawnIconSite(IUnknown* icon);
 
     atl::ComPtr<IUnknown> GetPageImage(const wchar_t* name) const;
     atl::ComPtr<IUnknown> GetResultImage(const wchar_t* name) const;
@@ -167,7 +169,7 @@ public:
 
     // IVarnolithHandler, on the user-interface thread (the bridge's window).
     void OnSoftItem(int code, IVarnolithSoftItem* item) override;
-    void OnBegin(int, INT64) override {}
+    void OnBegin(int code, INT64 value) override;
     void OnEnd(int code, LPARAM value) override;
     void OnError(int operation, LPARAM code) override;
     void OnStatus(int) override {}
@@ -228,6 +230,28 @@ public:
     void ClearMoveRecords();
     void PlayTitleMovie(BOOL play);
 
+    // Cleaning: the confirmation, the keys handed to the engine, each
+    // program's outcome as the engine reports it, the end of the clean.
+    LONG OnCleanClicked();
+    void PrepareCleaningView(int count);
+    void OnCleanItemDone(IVarnolithSoftItem* item);
+    void OnCleanFinished();
+    void WriteCleanHistory(IVarnolithSoftItem* item);
+    void RemoveCleanedRow(int index);
+    void RunFollowUps();
+    ULONGLONG SumFreedSize() const;
+    BOOL IsFailedSoft(IVarnolithSoftItem* item) const;
+    // The programs the engine reported removed so far.
+    int CountRemovedSoft() const;
+    void RefreshSoftList();
+    const SoftItemList& CleanList() const { return m_cleanList; }
+    const SoftItemList& FailedList() const { return m_failed; }
+
+    // The default-program repair after a removal notice.
+    IVarnolithSoftItem* FindFoundSoftByKey(const wchar_t* key) const;
+    void RepairDefaultPrograms(IVarnolithSoftItem* removed);
+    BOOL IsInCleanList(IVarnolithSoftItem* item) const;
+
 private:
     // Test builds give the page its engine without a host (tests/support).
     friend struct VarnolithUIPageTestSeam;
@@ -247,6 +271,12 @@ private:
     // merges the keys into the stored list and rebuilds the rows.
     void IgnoreSoft(const SoftItemList& items);
     void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
+    // The history and ignore-list links, each 10 pixels right of the one
+    // before it on the description's line.
+    void PlaceTitleLinks(IUnknown* desc, int historyCount);
+    // Where the result view takes over once it exists: for now the page
+    // shows its title and what is left of the list.
+    void ShowCleanOutcome();
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
@@ -318,6 +348,13 @@ private:
     BOOL m_zoomWaitArmed = FALSE;
     int m_flightStep = 0;
     BOOL m_flightTargetsSet = FALSE;
+    // The clean: its programs, their keys and the array of pointers to them
+    // that the engine reads (kept alive until the next clean).
+    SoftItemList m_cleanList;
+    std::vector<atl::CString> m_cleanKeys;
+    std::vector<const wchar_t*> m_cleanKeyArray;
+    DWORD m_cleanStartTick = 0;
+    DWORD m_cleanEndTick = 0;
     int m_currentCleanIndex = -1;
     BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;

@@ -480,8 +480,18 @@ void CVarnolithUIPage::ShowListView()
     ComPtr<Isite> desc = GetChildSite(m_titlePanel.Get(), IDC_TITLE_DESC, FALSE);
     if (!desc)
         return;
-    const int history = GetHistoryCount();
-    // Each link sits 10 pixels right of the one before it, on its line.
+    PlaceTitleLinks(desc.Get(), GetHistoryCount());
+    ShowChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_LIST, TRUE);
+    if (ComPtr<Isite> ignoreSelected = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_SELECTED, FALSE)) {
+        ShowSite(ignoreSelected.Get(), TRUE);
+        SetSiteToolTip(ignoreSelected.Get(),
+                       GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_IGNORE_TIP").c_str());
+    }
+    ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
+}
+
+void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount)
+{
     auto placeRightOf = [](IUnknown* element, IUnknown* anchor) {
         const RECT a = GetSiteRect(anchor);
         const RECT r = GetSiteRect(element);
@@ -490,20 +500,13 @@ void CVarnolithUIPage::ShowListView()
     ComPtr<Isite> historyLink = GetChildSite(m_titlePanel.Get(), IDC_BTN_HISTORY, FALSE);
     if (historyLink) {
         historyLink->ModifyStyleEx(kTextStyleEx, 0);
-        ShowSite(historyLink.Get(), history > 0 ? TRUE : FALSE);
-        placeRightOf(historyLink.Get(), desc.Get());
+        ShowSite(historyLink.Get(), historyCount > 0 ? TRUE : FALSE);
+        placeRightOf(historyLink.Get(), desc);
     }
     if (ComPtr<Isite> ignoreList = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_LIST, FALSE)) {
         ignoreList->ModifyStyleEx(kTextStyleEx, 0);
-        placeRightOf(ignoreList.Get(), history > 0 && historyLink ? historyLink.Get() : desc.Get());
-        ShowSite(ignoreList.Get(), TRUE);
+        placeRightOf(ignoreList.Get(), historyCount > 0 && historyLink ? historyLink.Get() : desc);
     }
-    if (ComPtr<Isite> ignoreSelected = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_SELECTED, FALSE)) {
-        ShowSite(ignoreSelected.Get(), TRUE);
-        SetSiteToolTip(ignoreSelected.Get(),
-                       GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_IGNORE_TIP").c_str());
-    }
-    ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
 }
 
 void CVarnolithUIPage::ShowListOrEmpty(int mode)

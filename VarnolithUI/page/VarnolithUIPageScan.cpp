@@ -28,8 +28,12 @@ void AppendToGroup(std::map<CString, SoftItemList>& map, const CString& code, IV
 void CVarnolithUIPage::OnSoftItem(int code, IVarnolithSoftItem* item)
 {
     atl::NoThrow([&] {
+        if (code == ENG_OP_ITEM_DONE) {
+            OnCleanItemDone(item);
+            return;
+        }
         if (code != ENG_OP_SCAN || !item)
-            return; // the clean outcomes come with the cleaning view
+            return;
         if (item->GetKind() == SOFTKIND_UNSUPPORTED) {
             m_unsupported.emplace_back(item);
             return;
@@ -73,15 +77,24 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
     AppendToGroup(m_candidateClasses, ClassCodeKey(code.c_str()), item);
 }
 
-void CVarnolithUIPage::OnEnd(int code, LPARAM)
+void CVarnolithUIPage::OnEnd(int code, LPARAM value)
 {
     atl::NoThrow([&] {
         switch (code) {
         case ENG_OP_SCAN:
             OnScanFinished(TRUE);
             break;
-        // The end of a clean and the default-program repair after a removal
-        // come with the cleaning view.
+        case ENG_OP_CLEAN:
+            OnCleanFinished();
+            break;
+        case ENG_OP_ITEM_REMOVED: {
+            // The removed program's own key text, in the value's low half.
+            const auto* key = reinterpret_cast<const wchar_t*>(static_cast<UINT_PTR>(value) & 0xFFFFFFFFu);
+            IVarnolithSoftItem* removed = FindFoundSoftByKey(key);
+            if (removed && IsSoftDefaultProgram(removed))
+                RepairDefaultPrograms(removed);
+            break;
+        }
         default:
             break;
         }
@@ -95,8 +108,6 @@ void CVarnolithUIPage::OnError(int, LPARAM code)
 
 void CVarnolithUIPage::ShowInitError(int code)
 {
-    // A clean under way takes its row out first; that comes with the
-    // cleaning view (the clean index stays -1 until then).
     const wchar_t* text = nullptr;
     switch (code) {
     case ENG_ERR_CONFIG_DAMAGED:
@@ -114,6 +125,9 @@ void CVarnolithUIPage::ShowInitError(int code)
     default:
         return;
     }
+    // A clean under way takes the row of its current program out first.
+    if (m_currentCleanIndex >= 0)
+        RemoveCleanedRow(m_currentCleanIndex);
     ExitWithFatalError(m_hostWnd, text);
 }
 

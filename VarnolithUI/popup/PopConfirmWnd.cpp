@@ -35,7 +35,6 @@ const LONG kParentTopGap = 32;
 const DWORD kListStyle = 0x200000;
 const DWORD kNameStyleEx = 0x8200;
 const DWORD kLabelStyleEx = 0x200;
-const wchar_t kHomePageOffer[] = L"更改过浏览器主页，修复成Tarnis导航";
 
 } // namespace
 
@@ -280,7 +279,7 @@ void CPopConfirmWnd::AddHomePageRow(IUnknown* templ, size_t program)
         textLeft = GetElementRect(record.box.Get()).right;
     }
     ComPtr<Isite> text = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_NAME);
-    SetElementText(text.Get(), (atl::CString(record.item->GetName()) + kHomePageOffer).c_str());
+    SetElementText(text.Get(), (atl::CString(record.item->GetName()) + kHomePageRepairOffer).c_str());
     ModifyElementStyleEx(text.Get(), kNameStyleEx, 0);
     MoveElement(text.Get(), textLeft + kHomePageTextGap, KEEP_COORD, KEEP_COORD, KEEP_COORD);
     ShowElement(GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_LABEL).Get(), FALSE);
@@ -319,27 +318,8 @@ atl::CString CPopConfirmWnd::GetCategoryLabel(IVarnolithSoftItem* item, SOFTCAT 
 
 void CPopConfirmWnd::ApplyCategoryStyle(IUnknown* label, SOFTCAT category)
 {
-    const wchar_t* style = nullptr;
-    switch (category) {
-    case SOFTCAT_ROGUE:
-    case SOFTCAT_BUNDLED:
-    case SOFTCAT_PLUGIN:
-        style = L"varnolith_red_title_no_bk";
-        break;
-    case SOFTCAT_RARELY_USED:
-        style = L"varnolith_orange_title_no_bk";
-        break;
-    case SOFTCAT_SOMETIMES_USED:
-        style = L"varnolith_blue_title_no_bk";
-        break;
-    case SOFTCAT_OFTEN_USED:
-    case SOFTCAT_KEPT:
-        style = L"varnolith_green_title_no_bk";
-        break;
-    default:
-        return;
-    }
-    SetElementTextStyle(label, style);
+    if (const wchar_t* style = ConfirmLabelStyle(category))
+        SetElementTextStyle(label, style);
 }
 
 void CPopConfirmWnd::SetCountText(int count)
@@ -350,15 +330,7 @@ void CPopConfirmWnd::SetCountText(int count)
 
 std::vector<ConfirmRow> CPopConfirmWnd::RowStates() const
 {
-    std::vector<ConfirmRow> states;
-    for (const Row& row : m_rows) {
-        ConfirmRow state;
-        state.kind = row.kind;
-        state.program = row.program;
-        state.checked = row.box && GetSiteCheck(row.box.Get()) != 0;
-        states.push_back(state);
-    }
-    return states;
+    return MakeConfirmRows(m_rows, [](const Row& row) { return row.box && GetSiteCheck(row.box.Get()) != 0; });
 }
 
 void CPopConfirmWnd::OnItemCheckClicked(IDispatch* sender)

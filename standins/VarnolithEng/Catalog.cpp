@@ -232,8 +232,9 @@ private:
         } else if (name == L"init_error") {
             ok = ParseInt(value, s.initError);
         } else if (name == L"init_error_thread") {
-            ok = value == L"inline" || value == L"worker";
-            s.initErrorOnWorker = value == L"worker";
+            ok = value == L"inline" || value == L"worker" || value == L"worker_in_init";
+            s.initErrorOnWorker = value != L"inline";
+            s.initErrorBeforeReturn = value == L"worker_in_init";
         } else if (name == L"scan_status") {
             s.scanStatus = value;
         } else if (name == L"event_delay_ms") {

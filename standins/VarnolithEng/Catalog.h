@@ -19,6 +19,7 @@ struct EngineScript {
     HRESULT initResult = S_OK;
     int initError = 0;                 // 1..4: OnError after Init
     bool initErrorOnWorker = false;
+    bool initErrorBeforeReturn = false; // the worker reports while Init waits for it
     std::wstring scanStatus;           // OnStatusText during a scan, when set
     DWORD eventDelayMs = 0;            // pause before every event
     HRESULT scanResult = S_OK;

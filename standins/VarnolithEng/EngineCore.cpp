@@ -4,6 +4,7 @@
 #include "EngineModule.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace eng {
 
@@ -52,10 +53,15 @@ HRESULT EngineCore::Init(IVarnolithEngCallback* callback)
     previous.Reset(); // a callback of an earlier Init goes outside the lock
     if (s.initError != 0) {
         const int code = s.initError;
-        Start(RunKind::Init, s.initErrorOnWorker ? ENG_MODE_ASYNC : ENG_MODE_SYNC, [this, code](Run& run) {
+        auto reported = std::make_shared<atl::UniqueHandleNull>(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        Start(RunKind::Init, s.initErrorOnWorker ? ENG_MODE_ASYNC : ENG_MODE_SYNC, [this, code, reported](Run& run) {
             Deliver(run, L"OnError", {{L"op", L"0"}, {L"code", Num(code)}},
                     [code](IVarnolithEngCallback* cb) { cb->OnError(0, code, 0); });
+            ::SetEvent(reported->get());
         });
+        // The report arrives while the caller is still inside Init.
+        if (s.initErrorBeforeReturn && *reported)
+            PumpingWait(reported->get());
     }
     return s.initResult;
 }

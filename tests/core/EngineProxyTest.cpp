@@ -193,16 +193,20 @@ TEST_F(EngineProxy, TheOwnerWindowHearsEachEventWithTheListsUpToDate)
 
 TEST_F(EngineProxy, ErrorsReachTheWindowFromTheEngineThread)
 {
-    EngineScenario scenario("[engine]\ninit_error = 2\ninit_error_thread = worker\n[soft 1]\n");
-    OwnerWindow owner;
-    Proxy proxy;
-    ASSERT_TRUE(proxy->LoadEngine(owner.Handle()));
-    ASSERT_TRUE(PumpUntil([&] { return !owner.messages.empty(); }));
-    ASSERT_EQ(owner.messages.size(), 1u);
-    EXPECT_EQ(owner.messages[0].msg, varnolith::WM_SOFTENG_ERROR);
-    EXPECT_EQ(owner.messages[0].wParam, 0u);
-    EXPECT_EQ(owner.messages[0].lParam, ENG_ERR_BAPI_INIT);
-    EXPECT_EQ(owner.messages[0].thread, ::GetCurrentThreadId()) << "sent, so handled on the window's thread";
+    // Also when the engine reports before its Init has returned.
+    for (const char* when : {"worker", "worker_in_init"}) {
+        SCOPED_TRACE(when);
+        EngineScenario scenario(std::string("[engine]\ninit_error = 2\ninit_error_thread = ") + when + "\n[soft 1]\n");
+        OwnerWindow owner;
+        Proxy proxy;
+        ASSERT_TRUE(proxy->LoadEngine(owner.Handle()));
+        ASSERT_TRUE(PumpUntil([&] { return !owner.messages.empty(); }));
+        ASSERT_EQ(owner.messages.size(), 1u);
+        EXPECT_EQ(owner.messages[0].msg, varnolith::WM_SOFTENG_ERROR);
+        EXPECT_EQ(owner.messages[0].wParam, 0u);
+        EXPECT_EQ(owner.messages[0].lParam, ENG_ERR_BAPI_INIT);
+        EXPECT_EQ(owner.messages[0].thread, ::GetCurrentThreadId()) << "sent, so handled on the window's thread";
+    }
 }
 
 TEST_F(EngineProxy, WithoutAWindowOrWithAGoneOneTheListsStillFill)

@@ -12,6 +12,7 @@
 #include "core/store/IniPaths.h"
 #include "page/CleanHistoryUIPage.h"
 #include "page/CleanIgnoreSoftUIPage.h"
+#include "page/ConfirmUIPage.h"
 #include "page/UnSupportSoftUIPage.h"
 
 #include <algorithm>
@@ -466,4 +467,75 @@ TEST_F(UnsupportedDialog, ClosingTheWindowGivesIdCancelAndAnEmptyListOpensNothin
     PvTest_ClearLog();
     EXPECT_FALSE(CUnSupportSoftUIPage::Show(m_window.Get(), none));
     EXPECT_EQ(std::wstring::npos, pvtest::GetLog().find(L"UnSupportSoftWindow.xml")) << "no window was built";
+}
+
+// ---- the confirmation ------------------------------------------------------
+
+namespace {
+
+class ConfirmDialog : public DialogTest {
+protected:
+    ScopedThreadLocale m_locale; // the suite's systems are Chinese
+};
+
+const wchar_t kConfirmRows[] = L"1112/1070";
+
+} // namespace
+
+// Programs the page has no row of: they sort as the lowest category, carry
+// no label, and OK keeps them like any ticked program.
+TEST_F(ConfirmDialog, ProgramsWithoutARowOfThePageSortLastWithoutALabel)
+{
+    EngineScenario scenario(u8"[soft 1]\nname = Alpha\n[soft 2]\nname = 中文软件\n[soft 3]\nname = Zeta\n");
+    ScannedItems scan;
+    std::vector<ComPtr<IVarnolithSoftItem>> items = scan.All();
+    std::vector<std::wstring> rows;
+    CConfirmUIPage dialog(*GetVarnolithUIPage(), items);
+    const INT_PTR result = Run(dialog, L"ConfirmWindow.xml", [&](HWND, PvNode root) {
+        const int count = std::stoi(Prop(At(root, kConfirmRows), L"count"));
+        for (int i = 0; i < count; ++i) {
+            const std::wstring row = std::wstring(kConfirmRows) + L"/#" + std::to_wstring(i);
+            rows.push_back(Prop(At(root, row + L"/1317"), L"text") + L"|" + Prop(At(root, row + L"/1318"), L"text") +
+                           L"|" + Prop(At(root, row + L"/1318"), L"textStyle"));
+        }
+        EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, L"1112/1071"));
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ((std::vector<std::wstring>{L"中文软件||", L"Zeta||", L"Alpha||"}), rows);
+    std::vector<std::wstring> kept;
+    for (const auto& item : items)
+        kept.push_back(item->GetName());
+    EXPECT_EQ((std::vector<std::wstring>{L"中文软件", L"Zeta", L"Alpha"}), kept) << "in the order shown";
+    ExpectNothingLeft();
+}
+
+// The frame builds with the engine its caller gives, even where the page has none.
+TEST_F(ConfirmDialog, TheFrameBuildsWithTheCallersEngine)
+{
+    EngineScenario scenario(u8"[soft 1]\nname = Alpha\n");
+    ScannedItems scan;
+    std::vector<ComPtr<IVarnolithSoftItem>> items = scan.All();
+    VarnolithUIPageTestSeam::SetUIEngine(nullptr);
+    struct Case {
+        const char* name;
+        bool given;
+        INT_PTR result;
+        bool built;
+    } cases[] = {
+        {"given by the caller", true, IDCANCEL, true},
+        {"neither the caller's nor the page's", false, IDCANCEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfirmUIPage dialog(*GetVarnolithUIPage(), items);
+        if (c.given)
+            dialog.SetUIEngine(m_engine.Get());
+        EXPECT_EQ(c.result, Run(
+                                dialog, L"ConfirmWindow.xml",
+                                [](HWND hwnd, PvNode) { ::PostMessageW(hwnd, WM_CLOSE, 0, 0); }, c.given ? 15000 : 1500));
+        EXPECT_EQ(c.built, ScriptRan());
+        EXPECT_EQ(!c.built, TimedOut()) << "a dialog without content only closes";
+        EXPECT_EQ(1u, items.size()) << "closing keeps the list";
+    }
+    ExpectNothingLeft();
 }

@@ -8,6 +8,7 @@
 #include "AppDataEnv.h"
 #include "EngineStandin.h"
 #include "MessagePump.h"
+#include "ModalScript.h"
 #include "PageHost.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -43,39 +44,14 @@ std::wstring Get(PvNode node, const wchar_t* path, const wchar_t* prop)
     return pvtest::Get(PvTest_Find(node, path), prop);
 }
 
-// The statistics texts the page handed to the engine, in order.
-std::vector<std::wstring> StatsTexts(const EngineScenario& engine)
-{
-    std::vector<std::wstring> texts;
-    for (const EngineLogLine& line : engine.Calls(L"Control")) {
-        if (line.Arg(L"kind") == L"2")
-            texts.push_back(line.Arg(L"text"));
-    }
-    return texts;
-}
-
-// The list view is up: the rescan link comes back only with it.
-bool ListShown(PageHost& host)
-{
-    return Get(host.PageRoot(), L"1071/1115", L"shown") == L"1";
-}
-
-// A page over the catalogue, its first scan run until the list view shows.
-bool ScanToList(PageHost& host)
-{
-    if (!host.Ok() || !host.Create())
-        return false;
-    return PumpUntil([&] { return ListShown(host); }, 30000);
-}
-
 // Clicks the rescan link and waits for the next list view.
 bool Rescan(PageHost& host)
 {
     if (PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1115"), FALSE) != PV_CLICK_DELIVERED)
         return false;
-    if (ListShown(host))
+    if (host.ListShown())
         return false; // the scan view hides it at once
-    return PumpUntil([&] { return ListShown(host); }, 30000);
+    return PumpUntil([&] { return host.ListShown(); }, 30000);
 }
 
 PvNode ListNode(PageHost& host)
@@ -231,7 +207,7 @@ TEST_F(PageListTest, RowsComeByCategoryWithTheirLabelsAndTheStatisticsDescribeTh
 {
     EngineScenario engine(kCatalogue);
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
 
     // Chinese names first, each category in the name order; the unsupported
     // entry is the last row.
@@ -281,7 +257,7 @@ TEST_F(PageListTest, RowsComeByCategoryWithTheirLabelsAndTheStatisticsDescribeTh
     EXPECT_EQ(Get(entry, L"1255", L"cursor"), L"hand");
     EXPECT_EQ(Get(Row(host, 4), L"1253", L"tooltip"), L"占用 1.5 KB 空间");
 
-    EXPECT_EQ(StatsTexts(engine),
+    EXPECT_EQ(engine.StatsTexts(),
               std::vector<std::wstring>{L"&un=不支持软件&su=101|102|103|108|104|110&su2=106&su3=105|109|107"
                                         L"&bibei=105|109&from=varnolithtab"});
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"text"),
@@ -332,12 +308,12 @@ TEST_F(PageListTest, IntakeSortsIgnoredFailingAndCaseFoldedPrograms)
             ::WritePrivateProfileStringW(L"cleanfail", L"202", c.cleanFail, VarnolithIniPath().c_str());
         EngineScenario engine(c.catalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         std::vector<std::wstring> rows;
         for (int i = 0; i + 1 < RowCount(host); ++i)
             rows.push_back(Get(Row(host, i), L"1246", L"text"));
         EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{c.stats});
+        EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{c.stats});
         wchar_t record[64] = {};
         ::GetPrivateProfileStringW(L"cleanfail", L"202", L"", record, ARRAYSIZE(record), VarnolithIniPath().c_str());
         EXPECT_STREQ(record, c.recordAfter);
@@ -350,7 +326,7 @@ TEST_F(PageListTest, AnEmptyScanShowsTheEmptyViewAtOnceAndReportsOnlyTheOriginOn
 {
     EngineScenario engine(u8"[soft 301]\nname = 不支持\nkind = 2\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     EXPECT_EQ(Get(host.PageRoot(), L"1166", L"shown"), L"1");
     EXPECT_EQ(Get(host.PageRoot(), L"1305", L"shown"), L"0");
     EXPECT_EQ(RowCount(host), 1) << "the unsupported entry still joins the hidden list";
@@ -359,21 +335,21 @@ TEST_F(PageListTest, AnEmptyScanShowsTheEmptyViewAtOnceAndReportsOnlyTheOriginOn
     EXPECT_EQ(host.Timers().Count(15002), 0u);
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1073", L"disabled"), L"1");
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1277", L"disabled"), L"1");
-    EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{L"&un=不支持&from=varnolithtab"});
+    EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&un=不支持&from=varnolithtab"});
 
     ASSERT_TRUE(Rescan(host));
-    EXPECT_EQ(StatsTexts(engine).size(), 2u);
-    EXPECT_EQ(StatsTexts(engine).back(), L"&un=不支持") << "the origin went with the first report";
+    EXPECT_EQ(engine.StatsTexts().size(), 2u);
+    EXPECT_EQ(engine.StatsTexts().back(), L"&un=不支持") << "the origin went with the first report";
 }
 
 TEST_F(PageListTest, NothingFoundReportsExactlyTheOriginAndThenNothing)
 {
     EngineScenario engine("[engine]\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
-    EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{L"&from=varnolithtab"});
+    ASSERT_TRUE(host.ScanToList());
+    EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&from=varnolithtab"});
     ASSERT_TRUE(Rescan(host));
-    EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{L"&from=varnolithtab"}) << "an empty text is not sent";
+    EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&from=varnolithtab"}) << "an empty text is not sent";
 }
 
 TEST_F(PageListTest, ARescanAfterTheFirstReportSendsOnlyTheKeysOfTheRarelyUsed)
@@ -383,81 +359,13 @@ TEST_F(PageListTest, ARescanAfterTheFirstReportSendsOnlyTheKeysOfTheRarelyUsed)
                           u8"install_days = 200\n[soft 402]\nname = Beta\nclass_id = 2\nkeepable = 0\n"
                           u8"last_use_days = 80\ninstall_days = 200\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     ASSERT_TRUE(Rescan(host));
-    const std::vector<std::wstring> texts = StatsTexts(engine);
+    const std::vector<std::wstring> texts = engine.StatsTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], L"&su=402|401&from=varnolithtab");
     EXPECT_EQ(texts[1], L"&su=402|401");
 }
-
-namespace {
-
-// Answers the first window the framework builds from xmlName (by file name)
-// from its ready hook, inside the page's modal loop. A thread timer closes
-// any dialog of the thread that never became ready, so no test hangs there.
-class ModalScript {
-public:
-    using Script = std::function<void(HWND, PvNode)>;
-
-    ModalScript(const wchar_t* xmlName, Script script) : m_name(Lower(std::wstring(L"\\") + xmlName)),
-                                                         m_script(std::move(script))
-    {
-        s_current = this;
-        PvTest_SetReadyHook(&ModalScript::OnReady, this);
-        m_timer = ::SetTimer(nullptr, 0, 15000, &ModalScript::Watchdog);
-    }
-    ~ModalScript()
-    {
-        ::KillTimer(nullptr, m_timer);
-        PvTest_SetReadyHook(nullptr, nullptr);
-        s_current = nullptr;
-    }
-    ModalScript(const ModalScript&) = delete;
-    ModalScript& operator=(const ModalScript&) = delete;
-
-    bool Ran() const { return m_dialog != nullptr; }
-    bool TimedOut() const { return m_timedOut; }
-    HWND Dialog() const { return m_dialog; }
-
-private:
-    static void __stdcall OnReady(HWND hwnd, const wchar_t* xmlPath, void* self)
-    {
-        auto* script = static_cast<ModalScript*>(self);
-        const std::wstring path = Lower(xmlPath ? xmlPath : L"");
-        const std::wstring& name = script->m_name;
-        if (script->m_dialog || path.size() < name.size() ||
-            path.compare(path.size() - name.size(), name.size(), name) != 0)
-            return;
-        script->m_dialog = hwnd;
-        script->m_script(hwnd, PvTest_TreeOf(hwnd));
-    }
-    static BOOL CALLBACK CloseDialog(HWND hwnd, LPARAM)
-    {
-        wchar_t cls[16] = {};
-        if (::GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && wcscmp(cls, L"#32770") == 0)
-            ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        return TRUE;
-    }
-    static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (!s_current)
-            return;
-        s_current->m_timedOut = true;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &ModalScript::CloseDialog, 0);
-    }
-
-    static ModalScript* s_current;
-    std::wstring m_name;
-    Script m_script;
-    UINT_PTR m_timer = 0;
-    HWND m_dialog = nullptr;
-    bool m_timedOut = false;
-};
-
-ModalScript* ModalScript::s_current = nullptr;
-
-} // namespace
 
 TEST_F(PageListTest, ClicksOnARowToggleItsCheckBoxButTheNameLinkDoesNot)
 {
@@ -465,7 +373,7 @@ TEST_F(PageListTest, ClicksOnARowToggleItsCheckBoxButTheNameLinkDoesNot)
     EngineScenario engine(u8"[soft 501]\nname = 甲\nlast_use_days = 15\ninstall_days = 200\n"
                           u8"[soft 502]\nname = 乙\nlast_use_days = 1\ninstall_days = 200\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     PvNode root = host.PageRoot();
     PvNode row = Row(host, 0);
     ASSERT_EQ(Get(row, L"1246", L"text"), L"甲");
@@ -524,7 +432,7 @@ TEST_F(PageListTest, TheSummaryLineNamesTheFirstConditionThatHolds)
         SCOPED_TRACE(c.name);
         EngineScenario engine(c.catalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"text"), c.title);
         host.DestroyPage();
     }
@@ -544,7 +452,7 @@ TEST_F(PageListTest, TheHistoryAndIgnoreLinksLineUpRightOfTheDescription)
             ::WritePrivateProfileStringW(L"77", L"name", L"旧软件", log.c_str());
         EngineScenario engine(u8"[soft 701]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         PvNode title = PvTest_Find(host.PageRoot(), L"1071");
         RECT desc{}, history{}, ignore{};
         swscanf(Get(title, L"1114", L"rect").c_str(), L"%ld,%ld,%ld,%ld", &desc.left, &desc.top, &desc.right,
@@ -644,7 +552,7 @@ TEST_F(PageListTest, TheScanAnimationZoomsWaitsPausesFliesAndThenShowsTheList)
                 for (int i = 0; i + 1 < RowCount(host); ++i)
                     rowIcons.push_back(RectOf(PvTest_Find(Row(host, i), L"1301")));
             }
-            return ListShown(host);
+            return host.ListShown();
         },
         30000));
     EXPECT_EQ(rowsAtPause, 4) << "three rows and the unsupported entry before the pause";
@@ -767,7 +675,7 @@ TEST_F(PageListTest, IgnoringTheCheckedProgramsStoresTheirKeysFirstAndRebuildsTh
         ::DeleteFileW(VarnolithIniPath().c_str());
         EngineScenario engine(kIgnoreCatalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         ASSERT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
         // Stored after the scan: the page merges what the file holds now.
         WriteIgnoreList(c.stored.c_str());
@@ -791,7 +699,7 @@ TEST_F(PageListTest, IgnoringTheCheckedProgramsStoresTheirKeysFirstAndRebuildsTh
         const LONG removedRows = c.uncheck ? 0 : 2;
         EXPECT_EQ(pvtest::Stats().connections, connections - 3 * removedRows)
             << "row, check box and name link of each row that went";
-        EXPECT_EQ(StatsTexts(engine), std::vector<std::wstring>{L"&su=33|11&su3=44&from=varnolithtab"})
+        EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&su=33|11&su3=44&from=varnolithtab"})
             << "no report for a rebuild";
         EXPECT_EQ(Get(host.PageRoot(), L"1305", L"shown"), L"1");
         EXPECT_EQ(Get(ignore, L"disabled"), c.uncheck ? L"0" : L"1") << "rebuilt rows take their default checks";
@@ -808,7 +716,7 @@ TEST_F(PageListTest, IgnoringEveryProgramShowsTheEmptyView)
 {
     EngineScenario engine(u8"[soft 33]\nname = Zeta\nlast_use_days = 90\ninstall_days = 200\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1277"), FALSE), PV_CLICK_DELIVERED);
     EXPECT_EQ(ReadIgnoreList(), L"33;");
     EXPECT_EQ(Get(host.PageRoot(), L"1305", L"shown"), L"0");
@@ -881,7 +789,7 @@ TEST_F(PageListTest, TheIgnoreListGivesBackTheProgramsStillInstalled)
     WriteIgnoreList((L"201;202;203;204;" + many).c_str());
     EngineScenario engine(kIgnoredCatalogue);
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     ASSERT_EQ(RowNames(host), std::vector<std::wstring>{L"Omega"});
     const LONG connections = pvtest::Stats().connections;
 
@@ -908,7 +816,7 @@ TEST_F(PageListTest, TheIgnoreListGivesBackTheProgramsStillInstalled)
         << "Gamma is no longer installed; an unanswered installed state counts as installed";
     EXPECT_EQ(pvtest::Stats().connections, connections + 2 * 3) << "two rows more, nothing of the dialog left";
     EXPECT_FALSE(PvTest_RegisteredTable(script.Dialog(), nullptr, 0));
-    EXPECT_EQ(StatsTexts(engine).size(), 1u) << "no report for a rebuild";
+    EXPECT_EQ(engine.StatsTexts().size(), 1u) << "no report for a rebuild";
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1277", L"disabled"), L"0") << "the programs come back checked";
 
     // Ignored again from the list, then taken back once more: the key
@@ -923,7 +831,7 @@ TEST_F(PageListTest, ClosingTheIgnoreListWithoutAChangeLeavesTheRowsAlone)
     WriteIgnoreList(L"201;");
     EngineScenario engine(kIgnoredCatalogue);
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     const std::string before = ReadFileText(VarnolithIniPath());
     const std::vector<std::wstring> rows = RowNames(host);
     std::vector<std::wstring> rowsAtOpen;
@@ -947,7 +855,7 @@ TEST_F(PageListTest, TheHistoryLinkOpensTheCleanupHistory)
     ASSERT_TRUE(WriteUnicodeFile(log, L"[77]\r\nname=旧软件\r\ncleandate=400\r\n"));
     EngineScenario engine(u8"[soft 701]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
     PageHost host;
-    ASSERT_TRUE(ScanToList(host));
+    ASSERT_TRUE(host.ScanToList());
     const LONG connections = pvtest::Stats().connections;
     std::wstring name;
     ModalScript script(L"CleanHistoryWindow.xml", [&](HWND, PvNode root) {
@@ -984,7 +892,7 @@ TEST_F(PageListTest, TheUnsupportedEntryItsTextAndTheEmptyViewLinkOpenTheUnsuppo
         SCOPED_TRACE(c.name);
         EngineScenario engine(c.catalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         const LONG connections = pvtest::Stats().connections;
         PvNode target = c.path ? PvTest_Find(host.PageRoot(), c.path)
                                : PvTest_Find(Row(host, RowCount(host) - 1), c.inner);
@@ -1028,9 +936,9 @@ TEST_F(PageListTest, ANameLinkOpensTheDetailOverTheMaskAndOnlyItsIgnoreIgnoresTh
         WriteIgnoreList(L"7;");
         EngineScenario engine(kIgnoreCatalogue);
         PageHost host;
-        ASSERT_TRUE(ScanToList(host));
+        ASSERT_TRUE(host.ScanToList());
         ASSERT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
-        const std::vector<std::wstring> reportsBefore = StatsTexts(engine);
+        const std::vector<std::wstring> reportsBefore = engine.StatsTexts();
         std::wstring maskWhileOpen;
         std::wstring nameShown;
         ModalScript script(L"VarnolithDetailWnd.xml", [&](HWND hwnd, PvNode root) {
@@ -1055,6 +963,6 @@ TEST_F(PageListTest, ANameLinkOpensTheDetailOverTheMaskAndOnlyItsIgnoreIgnoresTh
             EXPECT_EQ(ReadIgnoreList(), L"7;");
             EXPECT_EQ(RowNames(host), (std::vector<std::wstring>{L"Zeta", L"Alpha", L"Mid"}));
         }
-        EXPECT_EQ(StatsTexts(engine), reportsBefore) << "no new list report";
+        EXPECT_EQ(engine.StatsTexts(), reportsBefore) << "no new list report";
     }
 }

@@ -5,6 +5,7 @@
 #include "EngineStandin.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
+#include "ModalScript.h"
 #include "PageHost.h"
 #include "PrivateSuite.h"
 #include "ScreenCapture.h"
@@ -232,9 +233,19 @@ TEST(Screenshot, ThePageWhileItScans)
     ASSERT_TRUE(host.Ok());
     Capture cap = ShootPage(host, [&] { return host.Timers().Count(30001) >= 13; });
     ASSERT_EQ(cap.width, 760);
+    // Two icons at full size near the middle: the default icon's colour. On a
+    // busy machine the screen may lag the zoom: captured again until it shows.
+    const RECT middle{230, 110, 480, 360};
+    PumpUntil(
+        [&] {
+            if (cap.CountIn(middle, 0xB4C4D6u) > 1500)
+                return true;
+            cap = CaptureClient(host.Window());
+            return false;
+        },
+        5000);
     EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-scanning.png"));
-    // Two icons at full size near the middle: the default icon's colour.
-    EXPECT_GT(cap.CountIn(RECT{230, 110, 480, 360}, 0xB4C4D6u), 1500) << "zoomed icons";
+    EXPECT_GT(cap.CountIn(middle, 0xB4C4D6u), 1500) << "zoomed icons";
     EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no list rows yet";
     host.DestroyPage();
 }
@@ -304,5 +315,62 @@ TEST(Screenshot, ThePageAfterIgnoringTheCheckedPrograms)
     EXPECT_GT(cap.CountIn(bars, 0x0066CCu), 50) << "the blue bar";
     EXPECT_EQ(cap.CountIn(list, 0x009933u), 0) << "no green bar";
     EXPECT_GT(cap.CountIn(RECT{10, 300, 755, 518}, 0xFFFFFFu), 700 * 150) << "two rows and the entry, white below";
+    host.DestroyPage();
+}
+
+// The confirmation the Clean button opens: two rarely used programs, one
+// with a drawn icon, the other with the default icon and a home-page row
+// under it, all ticked.
+TEST(Screenshot, TheConfirmationWithAHomePageRow)
+{
+    WriteIgnoreList(nullptr);
+    ScopedThreadLocale chinese; // names are ordered by the thread's code page
+    vntest::EngineScenario engine(u8R"(
+[soft 951]
+name = 极光浏览器
+homepage_changed = 1
+last_use_days = 100
+install_days = 300
+
+[soft 952]
+name = Omega Player
+icon = C:\windows\notepad.exe,0
+last_use_days = 100
+install_days = 300
+)");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    Capture cap;
+    ModalScript script(L"ConfirmWindow.xml", [&](HWND hwnd, PvNode root) {
+        RECT frame{0, 0, 420, 269};
+        ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+        ::SetWindowPos(hwnd, HWND_TOP, 60, 60, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        ::UpdateWindow(hwnd);
+        PumpUntil(
+            [&] {
+                cap = CaptureClient(hwnd);
+                return cap.width >= 420 && cap.CountIn(RECT{25, 66, 50, 94}, 0xB4C4D6u) > 0;
+            },
+            10000);
+        SaveCapturePng(cap, ScreenshotDir() + L"confirm-homepage.png");
+        PvTest_Click(PvTest_Find(root, L"1112/1072"), FALSE);
+    });
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
+    ASSERT_TRUE(script.Ran());
+    ASSERT_GE(cap.width, 420);
+    // Rows of the template's 28 pixels from the list's top (66): the program
+    // rows' tick boxes at 5..17, the home-page row's at 30..42, where the
+    // template's icon place is hidden.
+    const RECT programBoxes{5, 66, 17, 150}, homePageBox{30, 94, 42, 122};
+    EXPECT_GT(cap.CountNotIn(programBoxes, 0xFFFFFFu), 2 * 12 * 12 / 3) << "two program tick boxes";
+    EXPECT_GT(cap.CountNotIn(homePageBox, 0xFFFFFFu), 12 * 12 / 3) << "the home-page row's tick box";
+    EXPECT_EQ(cap.CountIn(homePageBox, 0xB4C4D6u), 0) << "no icon over it";
+    EXPECT_GT(cap.CountIn(RECT{25, 66, 50, 94}, 0xB4C4D6u), 16 * 16 / 3) << "the default icon";
+    EXPECT_GT(cap.CountNotIn(RECT{50, 66, 300, 150}, 0xFFFFFFu), 300) << "names and the repair offer are drawn";
+    EXPECT_GT(cap.CountNotIn(RECT{300, 66, 420, 150}, 0xFFFFFFu), 50) << "the labels";
+    EXPECT_GT(cap.CountNotIn(RECT{14, 36, 406, 60}, 0xFFFFFFu), 100) << "the count line";
     host.DestroyPage();
 }

@@ -104,6 +104,16 @@ std::vector<EngineLogLine> EngineScenario::Calls(const wchar_t* call) const
     return out;
 }
 
+std::vector<std::wstring> EngineScenario::StatsTexts() const
+{
+    std::vector<std::wstring> texts;
+    for (const EngineLogLine& line : Calls(L"Control")) {
+        if (line.Arg(L"kind") == L"2")
+            texts.push_back(line.Arg(L"text"));
+    }
+    return texts;
+}
+
 std::wstring EnginePath()
 {
     return SuiteDir() + L"Varnolith\\VarnolithEng.dll";

@@ -47,6 +47,8 @@ public:
     std::vector<EngineLogLine> Log() const;
     // The lines of one call (or event), in order.
     std::vector<EngineLogLine> Calls(const wchar_t* call) const;
+    // The statistics texts handed to Control (kind 2), in order.
+    std::vector<std::wstring> StatsTexts() const;
 
 private:
     TempFolder m_folder;

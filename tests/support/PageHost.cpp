@@ -1,5 +1,6 @@
 #include "PageHost.h"
 
+#include "MessagePump.h"
 #include "SuiteTest.h"
 
 #include <algorithm>
@@ -123,6 +124,18 @@ void PageHost::DestroyPage()
 {
     if (ISiteUIPage* page = std::exchange(m_page, nullptr))
         page->Destroy();
+}
+
+bool PageHost::ListShown() const
+{
+    return pvtest::Get(PvTest_Find(PageRoot(), L"1071/1115"), L"shown") == L"1";
+}
+
+bool PageHost::ScanToList()
+{
+    if (!Ok() || !Create())
+        return false;
+    return PumpUntil([this] { return ListShown(); }, 30000);
 }
 
 } // namespace vntest

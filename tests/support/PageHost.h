@@ -68,6 +68,11 @@ public:
     void DestroyPage();
     ISiteUIPage* Page() const { return m_page; }
 
+    // The page's list view is up: the rescan link comes back only with it.
+    bool ListShown() const;
+    // Create, then the first scan pumped until the list view shows.
+    bool ScanToList();
+
     HWND Window() const { return m_window.Get(); }
     PaviloUI::Isite_engine* Engine() const { return m_engine.Get(); }
     PaviloUI::Isite* HostElement() const { return m_host.Get(); }

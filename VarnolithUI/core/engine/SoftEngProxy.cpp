@@ -16,6 +16,9 @@ BOOL CSoftEngProxy::LoadEngine(HWND notify)
 {
     if (m_loaded)
         return TRUE;
+    // Before Init: an engine may report its Init error from a thread of its
+    // own while Init is still running.
+    m_notify.store(notify);
     atl::UniqueModule module = LoadEngineLibrary();
     atl::ComPtr<IVarnolithEngine> engine = CreateEngineObject<IVarnolithEngine>(module.get(), IID_IVarnolithEngine);
     if (engine && SUCCEEDED(engine->Init(this))) {
@@ -23,7 +26,6 @@ BOOL CSoftEngProxy::LoadEngine(HWND notify)
         m_module = std::move(module);
         m_loaded = TRUE;
     }
-    m_notify.store(notify);
     return m_loaded;
 }
 

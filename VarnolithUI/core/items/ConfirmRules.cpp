@@ -2,12 +2,34 @@
 
 #include "VarnolithSettings.h"
 #include "atl/ThemeFormat.h"
+#include "core/items/SoftCatEntry.h"
 
 namespace varnolith {
 
 const wchar_t* const kConfirmCountSentence =
     L"[.]color=rgb(0,0,0);fsize=12;bold=true;[/.]您确认要把以下[.]color=rgb(0,128,0);[/.] %d "
     L"[.]color=rgb(0,0,0);;fsize=12;bold=true;[/.]个软件从电脑中清理出去吗？";
+
+const wchar_t* const kHomePageRepairOffer = L"更改过浏览器主页，修复成Tarnis导航";
+
+const wchar_t* ConfirmLabelStyle(int category)
+{
+    switch (category) {
+    case SOFTCAT_ROGUE:
+    case SOFTCAT_BUNDLED:
+    case SOFTCAT_PLUGIN:
+        return L"varnolith_red_title_no_bk";
+    case SOFTCAT_RARELY_USED:
+        return L"varnolith_orange_title_no_bk";
+    case SOFTCAT_SOMETIMES_USED:
+        return L"varnolith_blue_title_no_bk";
+    case SOFTCAT_OFTEN_USED:
+    case SOFTCAT_KEPT:
+        return L"varnolith_green_title_no_bk";
+    default:
+        return nullptr;
+    }
+}
 
 atl::CString NavigationStartPage()
 {

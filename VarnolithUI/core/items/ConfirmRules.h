@@ -31,6 +31,23 @@ struct ConfirmRow {
 // The indices of the rows whose state changed.
 std::vector<size_t> ApplyConfirmTick(std::vector<ConfirmRow>& rows, size_t sender);
 
+// The rule's view of a window's rows: each row of rows has kind and
+// program, isChecked(row) reads its tick box.
+template <class Row, class IsChecked>
+std::vector<ConfirmRow> MakeConfirmRows(const std::vector<Row>& rows, IsChecked isChecked)
+{
+    std::vector<ConfirmRow> states;
+    states.reserve(rows.size());
+    for (const Row& row : rows) {
+        ConfirmRow state;
+        state.kind = row.kind;
+        state.program = row.program;
+        state.checked = isChecked(row);
+        states.push_back(state);
+    }
+    return states;
+}
+
 // The ticked program rows; home-page rows do not count.
 int CountConfirmedPrograms(const std::vector<ConfirmRow>& rows);
 
@@ -43,6 +60,13 @@ atl::CString NavigationStartPage();
 
 // The page dialog's own sentence, in the framework's rich-text markup.
 extern const wchar_t* const kConfirmCountSentence;
+// What a home-page row says after the program's name.
+extern const wchar_t* const kHomePageRepairOffer;
+
+// The text style of a row's category label: red for rogue, bundled and
+// plug-ins, orange, blue, green for the often used and the kept; null for
+// any other value.
+const wchar_t* ConfirmLabelStyle(int category);
 
 // Programs before the confirmation: the higher category first (rogue
 // software last), then the display names in CompareSoftNameKeys order.
