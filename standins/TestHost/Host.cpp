@@ -6,9 +6,21 @@
 //   VarnolithHost.exe exam     run the health check with the library's plug-in:
 //                              examine, print the findings, fix them
 //   VarnolithHost.exe exports  call the four exports and print the results
+//   VarnolithHost.exe page     the cleanup page in a window of its own, until
+//                              it is closed
+//   VarnolithHost.exe reminder the reminder window, until it is closed
+//   VarnolithHost.exe tour     a scripted tour of both, each state saved as a
+//                              picture under build/screenshots/
+// The window commands need a display; with DISPLAY set they run on a Wine
+// desktop of their own with the X11 driver.
+#include "DemoWindows.h"
 #include "ExamDemo.h"
+#include "Framework.h"
 #include "HostOutput.h"
 #include "ScanDemo.h"
+#include "Tour.h"
+#include "Watchdog.h"
+#include "XDesktop.h"
 
 #include "IVarnolithScanner.h"
 #include "VarnolithExports.h"
@@ -17,7 +29,9 @@
 
 #include <string>
 
+using host::Framework;
 using host::Print;
+using host::Watchdog;
 
 namespace {
 
@@ -60,15 +74,53 @@ int RunExports(HMODULE lib)
     return 0;
 }
 
-} // namespace
+const DWORD kTourTimeoutMs = 300000;
 
-int wmain(int argc, wchar_t** argv)
+bool IsWindowCommand(const std::wstring& command)
 {
-    const std::wstring command = argc > 1 ? argv[1] : L"scan";
+    return command == L"page" || command == L"reminder" || command == L"tour";
+}
+
+int RunWindows(const std::wstring& command, HMODULE lib)
+{
+    Framework framework;
+    if (!framework.Bind()) {
+        Print(L"error: the UI framework Pavilo.dll is not loaded or lacks its test interface\n");
+        return 2;
+    }
+    if (command == L"page")
+        return host::RunPage(framework, lib);
+    if (command == L"reminder")
+        return host::RunReminder(framework, lib);
+    Watchdog watchdog(L"the tour", kTourTimeoutMs, false);
+    return host::RunTour(framework, lib);
+}
+
+int Run(const std::wstring& command)
+{
     const std::wstring libPath = host::ExeFolder() + L"Varnolith\\Varnolith.dll";
-    if (command != L"scan" && command != L"exam" && command != L"exports") {
-        Print(L"error: unknown command %ls (scan, exam, exports)\n", command.c_str());
+    if (command != L"scan" && command != L"exam" && command != L"exports" && !IsWindowCommand(command)) {
+        Print(L"error: unknown command %ls (scan, exam, exports, page, reminder, tour)\n", command.c_str());
         return 1;
+    }
+    if (IsWindowCommand(command)) {
+        switch (host::WhereToShowWindows()) {
+        case host::DesktopPlace::Relaunch:
+            return host::RunOnXDesktop(command);
+        case host::DesktopPlace::NoDisplay:
+            Print(L"error: no display for the windows: set DISPLAY (scripts/demo.sh starts a virtual one)\n");
+            return 5;
+        case host::DesktopPlace::NoXDesktop:
+            Print(L"error: Wine made no X desktop for the windows on DISPLAY\n");
+            return 5;
+        case host::DesktopPlace::Here:
+            break;
+        }
+    }
+
+    if (command == L"tour" && !host::UseFreshTourSettings()) {
+        Print(L"error: cannot make the tour's settings folder (error %lu)\n", ::GetLastError());
+        return 2;
     }
 
     // The suite's programs run on Chinese systems, where program names sort
@@ -93,8 +145,19 @@ int wmain(int argc, wchar_t** argv)
         rc = host::RunScanDemo(lib);
     else if (command == L"exam")
         rc = host::RunExamDemo(lib);
-    else
+    else if (command == L"exports")
         rc = RunExports(lib);
+    else
+        rc = RunWindows(command, lib);
     ::FreeLibrary(lib);
+    return rc;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const int rc = Run(argc > 1 ? argv[1] : L"scan");
+    host::RecordExitCode(rc);
     return rc;
 }

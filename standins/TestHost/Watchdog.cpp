@@ -1,6 +1,7 @@
 #include "Watchdog.h"
 
 #include "HostOutput.h"
+#include "XDesktop.h"
 
 #include <string>
 
@@ -38,7 +39,8 @@ BOOL CALLBACK FindOwnDialog(HWND window, LPARAM param)
 
 } // namespace
 
-Watchdog::Watchdog(const wchar_t* what, DWORD timeoutMs) : m_what(what), m_timeoutMs(timeoutMs)
+Watchdog::Watchdog(const wchar_t* what, DWORD timeoutMs, bool endOnDialog)
+    : m_what(what), m_timeoutMs(timeoutMs), m_endOnDialog(endOnDialog)
 {
     m_done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (m_done)
@@ -63,18 +65,19 @@ DWORD WINAPI Watchdog::Run(void* param)
     const DWORD start = ::GetTickCount();
     while (::WaitForSingleObject(self.m_done, 250) == WAIT_TIMEOUT) {
         HWND dialog = nullptr;
-        ::EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (self.m_endOnDialog)
+            ::EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&dialog));
         if (dialog) {
             wchar_t caption[256] = {};
             ::GetWindowTextW(dialog, caption, ARRAYSIZE(caption));
             std::wstring message;
             ::EnumChildWindows(dialog, &CollectStaticText, reinterpret_cast<LPARAM>(&message));
             Print(L"error: the library stopped with a message (%ls):\n%ls\n", caption, message.c_str());
-            ::ExitProcess(3);
+            ExitHost(3);
         }
         if (::GetTickCount() - start >= self.m_timeoutMs) {
             Print(L"error: %ls did not finish within %lu seconds\n", self.m_what, self.m_timeoutMs / 1000);
-            ::ExitProcess(4);
+            ExitHost(4);
         }
     }
     return 0;

@@ -11,7 +11,9 @@ namespace host {
 class Watchdog {
 public:
     // what: the step, as in "the scan did not finish within 60 seconds".
-    Watchdog(const wchar_t* what, DWORD timeoutMs);
+    // Without endOnDialog the step's own dialogs (the library's pop-ups)
+    // are left alone and only the time is watched.
+    Watchdog(const wchar_t* what, DWORD timeoutMs, bool endOnDialog = true);
     ~Watchdog();
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
@@ -21,6 +23,7 @@ private:
 
     const wchar_t* m_what;
     DWORD m_timeoutMs;
+    bool m_endOnDialog;
     HANDLE m_done = nullptr;
     HANDLE m_thread = nullptr;
 };

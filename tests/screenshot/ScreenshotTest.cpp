@@ -233,9 +233,19 @@ TEST(Screenshot, ThePageWhileItScans)
     ASSERT_TRUE(host.Ok());
     Capture cap = ShootPage(host, [&] { return host.Timers().Count(30001) >= 13; });
     ASSERT_EQ(cap.width, 760);
+    // Two icons at full size near the middle: the default icon's colour. On a
+    // busy machine the screen may lag the zoom: captured again until it shows.
+    const RECT middle{230, 110, 480, 360};
+    PumpUntil(
+        [&] {
+            if (cap.CountIn(middle, 0xB4C4D6u) > 1500)
+                return true;
+            cap = CaptureClient(host.Window());
+            return false;
+        },
+        5000);
     EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"page-scanning.png"));
-    // Two icons at full size near the middle: the default icon's colour.
-    EXPECT_GT(cap.CountIn(RECT{230, 110, 480, 360}, 0xB4C4D6u), 1500) << "zoomed icons";
+    EXPECT_GT(cap.CountIn(middle, 0xB4C4D6u), 1500) << "zoomed icons";
     EXPECT_EQ(cap.CountIn(RECT{0, 84, 760, 520}, 0xF80000u), 0) << "no list rows yet";
     host.DestroyPage();
 }

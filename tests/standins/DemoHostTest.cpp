@@ -1,15 +1,21 @@
 // The demo host's scan, the README's main job: run as the suite's folder
 // lays it out, and with a suite file missing or damaged, where it must end
-// with a clear message and a failure code instead of hanging.
+// with a clear message and a failure code instead of hanging. The tour of
+// the windows (DemoTour) runs on an X desktop of its own, as the screenshot
+// tests do; the rest on the default desktop with its null driver.
 #include "ChildProcess.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
+#include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace vntest;
 
@@ -20,7 +26,8 @@ struct HostRun {
     std::string output;
 };
 
-HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {}, const wchar_t* command = L"scan")
+HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {}, const wchar_t* command = L"scan",
+                DWORD waitMs = 90000)
 {
     TempFolder folder;
     const std::wstring outputFile = folder.Path() + L"host.txt";
@@ -30,7 +37,7 @@ HostRun RunHost(const std::wstring& suiteDir, const EnvVars& extra = {}, const w
     child.SetOutputFile(outputFile);
     HostRun run;
     EXPECT_TRUE(child.Start(suiteDir + L"VarnolithHost.exe", command, env)) << child.StartError();
-    EXPECT_TRUE(child.Wait(90000, &run.exitCode)) << "the host must never hang";
+    EXPECT_TRUE(child.Wait(waitMs, &run.exitCode)) << "the host must never hang";
     // The console's text mode writes CR LF.
     for (char c : ReadFileText(outputFile)) {
         if (c != '\r')
@@ -131,4 +138,189 @@ TEST_F(BrokenSuite, AMissingLibraryIsNamed)
     EXPECT_EQ(run.exitCode, 2u);
     EXPECT_TRUE(Has(run.output, "error: cannot load " + Narrow(suite.Path(L"Varnolith\\Varnolith.dll"))))
         << run.output;
+}
+
+TEST(DemoHost, AWindowCommandWithoutADisplaySaysSo)
+{
+    for (const wchar_t* command : {L"page", L"reminder", L"tour"}) {
+        SCOPED_TRACE(Narrow(command));
+        const HostRun run = RunHost(SuiteDir(), {{L"DISPLAY", L""}}, command);
+        EXPECT_EQ(run.exitCode, 5u) << run.output;
+        EXPECT_TRUE(Has(run.output, "error: no display for the windows: set DISPLAY")) << run.output;
+    }
+}
+
+namespace {
+
+// A PNG as its file says it is, and its pixels as 0x00RRGGBB.
+struct Picture {
+    bool png = false;
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+    int CountIn(const RECT& box, DWORD colour) const
+    {
+        int n = 0;
+        for (LONG y = box.top; y < box.bottom && y < height; ++y)
+            for (LONG x = box.left; x < box.right && x < width; ++x)
+                n += pixels[static_cast<size_t>(y * width + x)] == colour;
+        return n;
+    }
+    int InkIn(const RECT& box, DWORD background) const
+    {
+        return static_cast<int>((box.right - box.left) * (box.bottom - box.top)) - CountIn(box, background);
+    }
+    size_t Colours() const { return std::set<DWORD>(pixels.begin(), pixels.end()).size(); }
+};
+
+DWORD BigEndian(const std::string& bytes, size_t at)
+{
+    return static_cast<DWORD>(static_cast<unsigned char>(bytes[at])) << 24 |
+           static_cast<DWORD>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+           static_cast<DWORD>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+           static_cast<DWORD>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+Picture ReadPicture(const std::wstring& path)
+{
+    Picture pic;
+    const std::string bytes = ReadFileText(path);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return pic;
+    pic.png = true;
+    pic.width = static_cast<int>(BigEndian(bytes, 16));
+    pic.height = static_cast<int>(BigEndian(bytes, 20));
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return pic;
+    {
+        Gdiplus::Bitmap bitmap(path.c_str());
+        Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
+        Gdiplus::BitmapData data;
+        if (all.Width == pic.width && all.Height == pic.height &&
+            bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+            for (int y = 0; y < pic.height; ++y) {
+                const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+                for (int x = 0; x < pic.width; ++x)
+                    pic.pixels.push_back(row[x] & 0xFFFFFF);
+            }
+            bitmap.UnlockBits(&data);
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return pic;
+}
+
+// The size a theme file gives its window: <window rect="0,0,W,H" ...>.
+SIZE ThemeWindowSize(const wchar_t* xml)
+{
+    const std::string text =
+        ReadFileText(SuiteDir() + L"Config\\newui\\themes\\default\\Varnolith\\" + xml);
+    const size_t rect = text.find("rect=\"", text.find("<window"));
+    long l = 0, t = 0, r = 0, b = 0;
+    if (rect == std::string::npos || std::sscanf(text.c_str() + rect + 6, "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4)
+        return SIZE{};
+    return SIZE{r - l, b - t};
+}
+
+// Colours of the framework stand-in's painting and of the themes.
+const DWORD kReminderTitle = 0x308CDC;  // the title strip
+const DWORD kTickMark = 0x209030;       // a ticked check box's mark
+const DWORD kButton = 0x3C9AE8;         // an enabled push button
+const DWORD kButtonDisabled = 0xE0E0E0;
+const DWORD kBarDone = 0x4CB050;        // a progress bar's done part
+const DWORD kBarTrack = 0xE8E8E8;
+const DWORD kTitleMovie = 0xFFAA00;     // IDI_TITLE_MOVIE while cleaning
+const DWORD kTitleStill = 0x40A040;     // IDI_TITLE
+const DWORD kPageTitle = 0xE8F2FC;
+const DWORD kRogueBar = 0xF80000;
+
+struct Area {
+    const char* what;
+    RECT box;
+    DWORD colour;
+    int atLeast; // pixels of the colour; -1: none at all; 0: ink (not the colour) of 50 or more
+};
+
+struct TourPicture {
+    const char* file;
+    const wchar_t* themeXml; // its window's size, or null for fixed
+    SIZE fixed;
+    std::vector<Area> areas;
+};
+
+} // namespace
+
+TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
+{
+    // The tour's clean records a failure and writes the history; a second
+    // tour must find the same state, from settings files of its own.
+    const HostRun first = RunHost(SuiteDir(), {}, L"tour", 400000);
+    ASSERT_EQ(first.exitCode, 0u) << first.output;
+    const HostRun run = RunHost(SuiteDir(), {}, L"tour", 400000);
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const std::wstring dir = SuiteDir().substr(0, SuiteDir().size() - 6) + L"screenshots\\";
+    EXPECT_TRUE(Has(run.output, "pictures of the tour in " + Narrow(dir) + ":\n")) << run.output;
+
+    const std::vector<TourPicture> pictures = {
+        {"tour-reminder-findings.png", L"VarnolithMiniWnd.xml", {},
+         {{"the title strip", {0, 0, 490, 36}, kReminderTitle, 490 * 36 / 2},
+          {"the ticked rows' marks", {18, 90, 32, 310}, kTickMark, 10},
+          {"Clean, enabled", {380, 321, 470, 349}, kButton, 90 * 28 / 2},
+          {"no progress bar yet", {0, 0, 490, 368}, kBarDone, -1}}},
+        {"tour-reminder-cleaning.png", L"VarnolithMiniWnd.xml", {},
+         {{"the title movie", {10, 6, 34, 30}, kTitleMovie, 24 * 24 / 3},
+          {"the progress bar's done part", {14, 70, 300, 80}, kBarDone, 20},
+          {"the progress bar's track", {14, 70, 300, 80}, kBarTrack, 20},
+          {"Clean, disabled", {380, 321, 470, 349}, kButtonDisabled, 90 * 28 / 2}}},
+        {"tour-reminder-result.png", nullptr, {490, 282},
+         {{"the still title image", {10, 6, 34, 30}, kTitleStill, 24 * 24 / 3},
+          {"the result line", {40, 144, 450, 162}, 0xFFFFFF, 0},
+          {"the failure link", {200, 172, 340, 190}, 0xFFFFFF, 0},
+          {"no progress bar", {0, 0, 490, 282}, kBarDone, -1}}},
+        {"tour-page-list.png", L"VarnolithWindow.xml", {},
+         {{"the title panel", {0, 0, 760, 84}, kPageTitle, 760 * 84 / 2},
+          {"the rogue programs' red bars", {10, 94, 755, 518}, kRogueBar, 50},
+          {"the ticked rows' marks", {10, 94, 60, 518}, kTickMark, 50},
+          {"Clean", {640, 44, 750, 76}, kButton, 100}}},
+        {"tour-page-detail.png", L"VarnolithDetailWnd.xml", {},
+         {{"the name", {70, 10, 360, 40}, 0xFFFFFF, 0},
+          {"the button strip", {0, 166, 374, 216}, 0xF7F7F7, 374 * 50 / 2},
+          {"the close button", {0, 166, 374, 216}, kButton, 100}}},
+        {"tour-page-history.png", L"CleanHistoryWindow.xml", {},
+         {{"the list header", {0, 36, 560, 60}, 0xF3F3F3, 560 * 24 / 3},
+          {"the reminder's two removed programs", {60, 60, 330, 140}, 0xFFFFFF, 0},
+          {"nothing more below them", {0, 150, 560, 330}, 0xFFFFFF, 560 * 180 - 10},
+          {"the close button", {0, 340, 560, 400}, kButton, 100}}},
+    };
+    for (const TourPicture& expected : pictures) {
+        SCOPED_TRACE(expected.file);
+        EXPECT_TRUE(Has(run.output, std::string("  ") + expected.file)) << run.output;
+        const Picture pic = ReadPicture(dir + Widen(expected.file));
+        ASSERT_TRUE(pic.png) << "not a PNG";
+        const SIZE size = expected.themeXml ? ThemeWindowSize(expected.themeXml) : expected.fixed;
+        EXPECT_EQ(pic.width, size.cx);
+        EXPECT_EQ(pic.height, size.cy);
+        ASSERT_EQ(pic.pixels.size(), static_cast<size_t>(size.cx * size.cy));
+        EXPECT_GE(pic.Colours(), 8u) << "a blank picture";
+        for (const Area& area : expected.areas) {
+            SCOPED_TRACE(area.what);
+            if (area.atLeast < 0)
+                EXPECT_EQ(pic.CountIn(area.box, area.colour), 0);
+            else if (area.atLeast == 0)
+                EXPECT_GE(pic.InkIn(area.box, area.colour), 50);
+            else
+                EXPECT_GE(pic.CountIn(area.box, area.colour), area.atLeast);
+        }
+    }
+}
+
+// On the X desktop too, so the host gets as far as building its windows.
+class DemoTourBrokenSuite : public BrokenSuite {};
+
+TEST_F(DemoTourBrokenSuite, TheTourWithoutTheFrameworkSaysItCannotBuildItsWindows)
+{
+    const HostRun run = RunHost(suite.Dir(), {}, L"tour");
+    EXPECT_EQ(run.exitCode, 2u) << run.output;
+    EXPECT_TRUE(Has(run.output, "error: the UI framework Pavilo.dll is not loaded")) << run.output;
 }

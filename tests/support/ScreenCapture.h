@@ -1,29 +1,17 @@
 #pragma once
 // What is on the screen where a window's client area is, for the
 // screenshot tests that run on an X desktop of their own.
-#include <windows.h>
+#include "WindowCapture.h"
 
 #include <string>
-#include <vector>
 
 namespace vntest {
 
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels; // 0x00RRGGBB
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // Pixels of that colour in [left, right) x [top, bottom).
-    int CountIn(const RECT& box, DWORD colour) const;
-    // Pixels of any other colour there.
-    int CountNotIn(const RECT& box, DWORD colour) const;
-    // Distinct colours, for a test that the capture is not blank.
-    size_t Colours() const;
-};
+// The demo host's capture, for the screenshot tests too.
+using host::Capture;
+using host::CaptureClient;
+using host::SaveCapturePng;
 
-Capture CaptureClient(HWND hwnd);
-// Writes the capture as a PNG (GDI+ is started here when needed); TRUE
-// when the file was written.
-bool SaveCapturePng(const Capture& cap, const std::wstring& path);
 // <build>\screenshots\ (made when missing).
 std::wstring ScreenshotDir();
 // The dialog at the size of its window XML, painted, then captured once the
