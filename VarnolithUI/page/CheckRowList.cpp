@@ -1,5 +1,6 @@
 #include "page/CheckRowList.h"
 
+#include "core/util/IconCache.h"
 #include "page/DrawIconCtrl.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
@@ -50,6 +51,29 @@ ComPtr<Isite_panel> AppendTemplateRow(Isite_engine* engine, Isite_panel* templ, 
     row->ModifyStyle(SITE_STYLE_VISIBLE, 0);
     list->AddItem(row.As<Isite>().Get());
     return row;
+}
+
+RECT PlaceRowSoftIcon(Isite_panel* parent, Isite_image* place, LONG left, IVarnolithSoftItem* item,
+                      Isite_resource* resources)
+{
+    const int kIconSize = 16;
+    RECT box{};
+    place->GetRect(&box);
+    const LONG width = box.right - box.left;
+    box.left = left;
+    box.right = left + width;
+    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
+    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(box, parent) : nullptr;
+    if (drawn) {
+        place->ModifyStyle(0, SITE_STYLE_VISIBLE);
+        drawn->SetIcon(icon);
+        drawn->SetSize(kIconSize, kIconSize);
+    } else {
+        place->SetRect(&box, 1);
+        place->SetImage(GetResourceImage(resources, L"IDI_ITEM_DEFAULT_ICON").Get());
+        place->ModifyStyle(SITE_STYLE_VISIBLE, 0);
+    }
+    return box;
 }
 
 int ListRowCount(Isite_list* list)

@@ -4,6 +4,7 @@
 // panel of the row holds the check box, the default icon image and the name;
 // the link is a direct child of the row.
 #include "PaviloUI/PaviloUI.h"
+#include "VarnolithEng.h"
 #include "atl/ComPtr.h"
 
 namespace varnolith {
@@ -30,6 +31,13 @@ struct CheckRowContent {
 // the clone fails (no row then).
 atl::ComPtr<PaviloUI::Isite_panel> AppendTemplateRow(PaviloUI::Isite_engine* engine, PaviloUI::Isite_panel* templ,
                                                      PaviloUI::Isite_list* list);
+
+// A program's 16-pixel icon drawn in parent at the icon place moved to
+// left (width and height kept), the place hidden; without an icon the place
+// itself moves there and shows "IDI_ITEM_DEFAULT_ICON" of resources. The
+// icon box.
+RECT PlaceRowSoftIcon(PaviloUI::Isite_panel* parent, PaviloUI::Isite_image* place, LONG left,
+                      IVarnolithSoftItem* item, PaviloUI::Isite_resource* resources);
 
 int ListRowCount(PaviloUI::Isite_list* list);
 // The row at index (GetItem with a VT_INT index), or null.

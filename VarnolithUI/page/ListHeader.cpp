@@ -12,7 +12,6 @@ using namespace PaviloUI;
 using atl::ComPtr;
 
 enum : int {
-    kHeaderHeight = 23,
     kTitleInset = 10,
     kHeaderElementSetting = 5,
     kTitleElementSetting = 3,
@@ -104,7 +103,7 @@ BOOL BuildListHeader(Isite_engine* engine, Isite_panel* container, Isite_list* l
         return FALSE;
     RECT listRect{};
     list->GetRect(&listRect);
-    const RECT rect{listRect.left, listRect.top - kHeaderHeight, listRect.right, listRect.top};
+    const RECT rect{listRect.left, listRect.top - layout.height, listRect.right, listRect.top};
     ComPtr<Isite> headerSite = header.As<Isite>();
     container->AddChild(headerSite.Get());
     header->SetRect(&rect, 1);

@@ -1,6 +1,7 @@
 #pragma once
-// The column header the list dialogs put in the strip of 23 pixels above
-// their list: titled columns of panels in the header skin.
+// The column header the list dialogs put in the strip above their list
+// (23 pixels unless the layout says otherwise): titled columns of panels in
+// the header skin.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/ComPtr.h"
 
@@ -23,6 +24,7 @@ struct ListHeaderLayout {
     // (left to right), titles in their creation style only, and a title
     // string taken on any success of the table.
     bool popupForm = false;
+    LONG height = 23; // of the strip directly above the list
 };
 
 // Makes the header (CLSID_site_column "varnolith_column"), adds it to the

@@ -4,7 +4,7 @@
 // empty templates, whose content the framework builds from the dialog's
 // window XML. The dialog class T derives from CSiteDialogFrame<T> and gives
 //   static const wchar_t* XmlName();  // a file of the dialogs' theme folder
-//   static int ContainerId();         // direct child of the root
+//   static int ContainerId();         // direct child of the root; 0: none
 // and may hide any of the hooks below (defaults in brackets):
 //   const wchar_t* WindowText()   the window text ["Corvane"; null: none]
 //   bool RegistersResources()     register the table for the window [true]
@@ -16,7 +16,8 @@
 //   PaviloUI::Isite_list* WheelList()  the list WM_MOUSEWHEEL scrolls [none]
 //   void OnTeardown()             at WM_DESTROY, before the frame's teardown
 // The framework engine is the one the caller gives (SetUIEngine) or, without
-// one, the main page's. Everything runs on the thread of the modal loop.
+// one, the main page's; a dialog that registers no resources builds without
+// any. Everything runs on the thread of the modal loop.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/Advise.h"
 #include "atl/BStr.h"
@@ -181,8 +182,8 @@ private:
 
     bool BuildSite()
     {
-        PaviloUI::Isite_engine* engine = UIEngine();
-        if (!engine)
+        PaviloUI::Isite_engine* engine = Self()->RegistersResources() ? UIEngine() : nullptr;
+        if (!engine && Self()->RegistersResources())
             return false;
         atl::CString path = GetSuiteInstallFolder() + kDialogThemeFolder + T::XmlName();
         if (!IsThemeFileValid(path.c_str()))
@@ -195,9 +196,11 @@ private:
             return false;
         if (FAILED(m_window->GetRootSite(m_root.Put())) || !m_root)
             return false;
-        m_container = GetChildPanel(m_root.Get(), T::ContainerId(), FALSE);
-        if (!m_container)
-            return false;
+        if (T::ContainerId() != 0) {
+            m_container = GetChildPanel(m_root.Get(), T::ContainerId(), FALSE);
+            if (!m_container)
+                return false;
+        }
         if (FAILED(PaviloObjectCreator(m_resources.PutVoid()).CreateResource()) || !m_resources)
             return false;
         if (FAILED(m_resources->Load(0, file.Get()))) {

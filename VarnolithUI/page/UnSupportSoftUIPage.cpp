@@ -2,9 +2,7 @@
 
 #include "core/items/SoftNameSort.h"
 #include "core/store/SoftDateText.h"
-#include "core/util/IconCache.h"
 #include "page/CheckRowList.h"
-#include "page/DrawIconCtrl.h"
 #include "page/SiteSkin.h"
 
 namespace varnolith {
@@ -14,10 +12,7 @@ using atl::ComPtr;
 
 namespace {
 
-enum : int {
-    kIconSize = 16,
-    kIconIndent = 6,
-};
+enum : int { kIconIndent = 6 };
 enum : DWORD {
     kListStyle = 3,
     kNameStyleEx = 0x200 | 0x8000,
@@ -75,22 +70,7 @@ void CUnSupportSoftUIPage::AddRow(IVarnolithSoftItem* item)
     ComPtr<Isite_image> iconPlace = GetChildImage(row.Get(), IDC_UNSUPPORTED_ROW_ICON, FALSE);
     if (!iconPlace)
         return;
-    RECT square{};
-    iconPlace->GetRect(&square);
-    const LONG width = square.right - square.left;
-    square.left = rowRect.left + kIconIndent;
-    square.right = square.left + width;
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(square, row.Get()) : nullptr;
-    if (drawn) {
-        iconPlace->ModifyStyle(0, SITE_STYLE_VISIBLE);
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else {
-        iconPlace->SetRect(&square, 1);
-        iconPlace->SetImage(GetResourceImage(m_resources.Get(), L"IDI_ITEM_DEFAULT_ICON").Get());
-        iconPlace->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    }
+    PlaceRowSoftIcon(row.Get(), iconPlace.Get(), rowRect.left + kIconIndent, item, m_resources.Get());
 
     if (ComPtr<Isite_text> name = GetChildText(row.Get(), IDC_UNSUPPORTED_ROW_NAME, FALSE)) {
         SetCtrlText(name.Get(), item->GetName());

@@ -446,7 +446,12 @@ LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam
     case IDC_RESULT_SHARE_LINK:
         OnShareLink();
         break;
-    // The result commands come with the result view.
+    case IDC_RESULT_RETURN_BTN:
+    case IDC_RESULT_RETURN_LINK:
+        return OnReturnFromResult();
+    case IDC_RESULT_FAIL_LINK:
+    case IDC_RESULT_FAIL_DETAIL_LINK:
+        return OnShowCleanFail();
     default:
         break;
     }

@@ -56,10 +56,15 @@ enum : int {
     IDC_CLEAN_TIP = 1303,
     IDC_SCAN_TIP = 1304,
     IDC_MAIN_LIST = 1305,
+    IDC_RESULT_PICTURE = 1260,
     IDC_RESULT_FAIL_PANEL = 1353,
+    IDC_RESULT_FAIL_TITLE = 1354,
+    IDC_RESULT_FAIL_DESC = 1355,
     IDC_RESULT_RETURN_LINK = 1356,
     IDC_RESULT_FAIL_LINK = 1357,
     IDC_RESULT_DONE_PANEL = 1359,
+    IDC_RESULT_SUMMARY = 0x550,
+    IDC_RESULT_FILE_TEXT = 1361,
     IDC_RESULT_FAIL_DETAIL_LINK = 1362,
     IDC_RESULT_SHARE_LINK = 1364,
     IDC_RESULT_RETURN_BTN = 1365,
@@ -247,6 +252,18 @@ public:
     const SoftItemList& CleanList() const { return m_cleanList; }
     const SoftItemList& FailedList() const { return m_failed; }
 
+    // The result view: the first call fills its texts, the second shows it
+    // in place of the title area and the list.
+    void ShowResultView(int removedCount, BOOL showNow, BOOL fillTexts);
+    // Back to the list: the title area returns and a new scan starts.
+    LONG OnReturnFromResult();
+    // The failure dialog over the failed list; nothing when it is empty.
+    LONG OnShowCleanFail();
+    // A removed program of the clean asks for a restart.
+    BOOL NeedsRestart() const;
+    // Hands the accepted restart to the suite's common library, when there is one.
+    void RequestRestart();
+
     // The default-program repair after a removal notice.
     IVarnolithSoftItem* FindFoundSoftByKey(const wchar_t* key) const;
     void RepairDefaultPrograms(IVarnolithSoftItem* removed);
@@ -274,9 +291,10 @@ private:
     // The history and ignore-list links, each 10 pixels right of the one
     // before it on the description's line.
     void PlaceTitleLinks(IUnknown* desc, int historyCount);
-    // Where the result view takes over once it exists: for now the page
-    // shows its title and what is left of the list.
+    // The result view after a clean, filled and then shown.
     void ShowCleanOutcome();
+    void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
+    void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;

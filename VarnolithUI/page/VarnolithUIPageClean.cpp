@@ -42,11 +42,6 @@ const wchar_t* const kCleanStatsPrefix = L"&cl=";
 const wchar_t* const kBrowserFallbackStats = L"&sdb=100923";
 const wchar_t* const kBrowserCandidateStats = L"&sdb=105037";
 
-bool IsFailedCleanState(int state)
-{
-    return state >= SOFTSTATE_FAIL_FIRST && state <= SOFTSTATE_FAIL_LAST;
-}
-
 bool ListHolds(const SoftItemList& list, IVarnolithSoftItem* item)
 {
     return item && std::any_of(list.begin(), list.end(),
@@ -199,8 +194,10 @@ void CVarnolithUIPage::OnCleanFinished()
 
 void CVarnolithUIPage::ShowCleanOutcome()
 {
-    ShowSite(m_titlePanel.Get(), TRUE);
-    ShowListOrEmpty(1);
+    // Without the can's slide the two steps of the result view come at once.
+    const int removed = CountRemovedSoft();
+    ShowResultView(removed, FALSE, TRUE);
+    ShowResultView(removed, TRUE, FALSE);
 }
 
 void CVarnolithUIPage::RunFollowUps()

@@ -47,11 +47,6 @@ const DWORD kListStyle = 0x200000;
 // After the desktop's top window, without moving, sizing or activating.
 const UINT kKeepOnTopFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
-bool IsFailedState(int state)
-{
-    return state >= SOFTSTATE_FAIL_FIRST && state <= SOFTSTATE_FAIL_LAST;
-}
-
 SHORT ElementId(IUnknown* element)
 {
     SHORT id = 0;
@@ -529,7 +524,7 @@ LRESULT CPopMiniWnd::OnItemState(IVarnolithSoftItem* item)
     if (m_closing)
         return 0;
     if (item) {
-        const bool failed = IsFailedState(item->GetCleanState());
+        const bool failed = IsFailedCleanState(item->GetCleanState());
         // A failure that leaves the program in place is in the proxy's
         // clean-fail store already; a program that is gone is history.
         const bool gone = !failed || !IsSoftInstalled(item);

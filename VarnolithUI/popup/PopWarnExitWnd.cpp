@@ -15,7 +15,7 @@ int CPopWarnExitWnd::GetWndType() const
 
 atl::CString CPopWarnExitWnd::GetXmlPath()
 {
-    return PopWndThemePath(L"RebootMsgbox.xml");
+    return PopWndThemePath(kRebootMsgboxXml);
 }
 
 BOOL CPopWarnExitWnd::AdviseCtrls()

@@ -14,6 +14,9 @@ enum : int {
     IDC_REBOOT_BTN_CANCEL = 1374,
 };
 
+// The one window file of the restart prompt and the exit warning.
+inline const wchar_t* const kRebootMsgboxXml = L"RebootMsgbox.xml";
+
 class CPopWarnExitWnd final : public CPopWndImpl<CPopWarnExitWnd> {
 public:
     CPopWarnExitWnd();

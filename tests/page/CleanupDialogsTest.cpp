@@ -13,6 +13,7 @@
 #include "page/CleanHistoryUIPage.h"
 #include "page/CleanIgnoreSoftUIPage.h"
 #include "page/ConfirmUIPage.h"
+#include "page/RebootMsgBox.h"
 #include "page/UnSupportSoftUIPage.h"
 
 #include <algorithm>
@@ -537,5 +538,57 @@ TEST_F(ConfirmDialog, TheFrameBuildsWithTheCallersEngine)
         EXPECT_EQ(!c.built, TimedOut()) << "a dialog without content only closes";
         EXPECT_EQ(1u, items.size()) << "closing keeps the list";
     }
+    ExpectNothingLeft();
+}
+
+// ---- restart prompt --------------------------------------------------------
+
+namespace {
+
+class RebootPrompt : public DialogTest {};
+
+} // namespace
+
+TEST_F(RebootPrompt, ItsButtonsEndItAndItBuildsWithoutAnEngineOrARegisteredTable)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* click; // null: the window is closed
+        INT_PTR result;
+    } cases[] = {
+        {"ok", L"**1373", IDOK},
+        {"cancel", L"**1374", IDCANCEL},
+        {"closed", nullptr, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRebootMsgBox prompt;
+        bool registered = true;
+        const INT_PTR result = Run(prompt, L"REBOOTMSGBOX.XML", [&](HWND hwnd, PvNode root) {
+            registered = PvTest_RegisteredTable(hwnd, nullptr, 0) != FALSE;
+            if (c.click)
+                EXPECT_EQ(PvTest_Click(At(root, c.click), FALSE), PV_CLICK_DELIVERED);
+            else
+                ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(ScriptRan());
+        EXPECT_FALSE(TimedOut());
+        EXPECT_FALSE(registered);
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(RebootPrompt, AFileWhoseResourcesDoNotLoadLeavesADeadWindowThatClosesWithIdCancel)
+{
+    PvTest_Inject(L"Load", E_FAIL, 0);
+    CRebootMsgBox prompt;
+    const INT_PTR result = Run(prompt, L"RebootMsgbox.xml", [](HWND hwnd, PvNode root) {
+        // Its buttons are not wired: OK ends nothing.
+        PvTest_Click(At(root, L"**1373"), FALSE);
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(prompt.IsBuilt());
     ExpectNothingLeft();
 }

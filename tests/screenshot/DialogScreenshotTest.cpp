@@ -23,28 +23,6 @@ namespace {
 
 ::testing::Environment* const g_appData = AddAppDataEnvironment();
 
-// The dialog at the size of its window XML, painted, then captured once the
-// colour that shows it is painted is on the screen.
-Capture ShowAndCapture(HWND hwnd, int width, int height, const RECT& probe, DWORD probeColour, const wchar_t* name)
-{
-    RECT frame{0, 0, width, height};
-    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-    ::SetWindowPos(hwnd, HWND_TOP, 60, 60, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
-    ::InvalidateRect(hwnd, nullptr, TRUE);
-    ::UpdateWindow(hwnd);
-    Capture cap;
-    PumpUntil(
-        [&] {
-            cap = CaptureClient(hwnd);
-            return cap.width >= width && cap.CountIn(probe, probeColour) > 0;
-        },
-        10000);
-    cap = CaptureClient(hwnd);
-    SaveCapturePng(cap, ScreenshotDir() + name + L".png");
-    return cap;
-}
-
 const DWORD kWhite = 0xFFFFFF;
 const DWORD kHeaderSkin = 0xF3F3F3;   // varnolith_history_listheader
 const DWORD kDefaultIcon = 0xB4C4D6;  // IDI_DEFAULT_SOFT_ICON / IDI_ITEM_DEFAULT_ICON

@@ -374,3 +374,147 @@ install_days = 300
     EXPECT_GT(cap.CountNotIn(RECT{14, 36, 406, 60}, 0xFFFFFFu), 100) << "the count line";
     host.DestroyPage();
 }
+
+namespace {
+
+// Confirms the ticked programs and pumps until the result view shows; the
+// restart prompt, when there is one, is answered by the caller's script.
+bool CleanToResultView(PageHost& host)
+{
+    {
+        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
+            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
+        });
+        if (PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE) != PV_CLICK_DELIVERED ||
+            !confirm.Ran())
+            return false;
+    }
+    return PumpUntil(
+        [&] { return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1"; }, 30000);
+}
+
+Capture ShootHost(PageHost& host)
+{
+    ::InvalidateRect(host.Window(), nullptr, TRUE);
+    ::UpdateWindow(host.Window());
+    PumpMessages();
+    return CaptureClient(host.Window());
+}
+
+} // namespace
+
+// After a clean with one failure: the success view, then its failure dialog.
+TEST(Screenshot, TheSuccessViewAndItsFailureDialog)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(u8R"(
+[engine]
+event_delay_ms = 20
+
+[soft 961]
+name = 极光浏览器
+freed_size = 3145728
+last_use_days = 100
+install_days = 300
+
+[soft 962]
+name = Omega Player
+clean_state = 4
+icon = C:\windows\notepad.exe,0
+last_use_days = 100
+install_days = 300
+
+[soft 963]
+name = Beta Tool
+freed_size = 1048576
+last_use_days = 100
+install_days = 300
+)");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(CleanToResultView(host));
+    Capture cap = ShootHost(host);
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"result-success.png"));
+    EXPECT_GT(cap.CountIn(RECT{60, 80, 220, 240}, 0x4CB050u), 160 * 160 / 2) << "the big picture";
+    EXPECT_GT(cap.CountNotIn(RECT{250, 90, 700, 148}, 0xFFFFFFu), 300) << "the file line, link and sentence";
+    EXPECT_EQ(cap.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 0) << "no title panel";
+
+    Capture dialog;
+    ModalScript script(L"CleanFailWindow.xml", [&](HWND hwnd, PvNode root) {
+        dialog = ShowAndCapture(hwnd, 410, 335, RECT{0, 44, 410, 70}, 0xF3F3F3u, L"cleanfail-dialog"); // the header skin
+        PvTest_Click(PvTest_Find(root, L"**1141"), FALSE);
+    });
+    ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"**1362"), FALSE), PV_CLICK_DELIVERED);
+    ASSERT_TRUE(script.Ran());
+    ASSERT_GE(dialog.width, 410);
+    EXPECT_GT(dialog.CountNotIn(RECT{0, 44, 410, 70}, 0xFFFFFFu), 200) << "the list header";
+    EXPECT_GT(dialog.CountNotIn(RECT{20, 70, 300, 98}, 0xFFFFFFu), 50) << "the program's name";
+    EXPECT_GT(dialog.CountNotIn(RECT{300, 70, 400, 98}, 0xFFFFFFu), 30) << "its state";
+    host.DestroyPage();
+}
+
+// Nothing removed: the failure view.
+TEST(Screenshot, TheFailureView)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(u8R"(
+[engine]
+event_delay_ms = 20
+
+[soft 971]
+name = Omega Player
+clean_state = 3
+last_use_days = 100
+install_days = 300
+)");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(CleanToResultView(host));
+    Capture cap = ShootHost(host);
+    ASSERT_EQ(cap.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cap, ScreenshotDir() + L"result-failure.png"));
+    EXPECT_EQ(cap.CountIn(RECT{60, 80, 220, 240}, 0x4CB050u), 0) << "no big picture";
+    EXPECT_GT(cap.CountNotIn(RECT{250, 90, 600, 148}, 0xFFFFFFu), 300) << "the title, description and link";
+    host.DestroyPage();
+}
+
+// A removed program that needs a restart: the prompt over the result view.
+TEST(Screenshot, TheRestartPrompt)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(u8R"(
+[engine]
+event_delay_ms = 20
+
+[soft 981]
+name = Omega Driver
+needs_reboot = 1
+last_use_days = 100
+install_days = 300
+)");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    // The confirmation answered first: one ready hook at a time.
+    {
+        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
+            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
+        });
+        ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
+    }
+    Capture cap;
+    // The prompt is modal inside the clean's end; the script runs there.
+    ModalScript script(L"RebootMsgbox.xml", [&](HWND hwnd, PvNode root) {
+        cap = ShowAndCapture(hwnd, 374, 216, RECT{0, 0, 374, 36}, 0xE8F2FCu, L"reboot-prompt");
+        PvTest_Click(PvTest_Find(root, L"**1374"), FALSE);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return script.Ran(); }, 30000));
+    ASSERT_GE(cap.width, 374);
+    EXPECT_GT(cap.CountIn(RECT{0, 0, 374, 36}, 0xE8F2FCu), 374 * 36 / 2) << "the title strip";
+    EXPECT_GT(cap.CountNotIn(RECT{24, 60, 350, 120}, 0xFFFFFFu), 200) << "the message";
+    EXPECT_GT(cap.CountNotIn(RECT{174, 168, 360, 196}, 0xFFFFFFu), 500) << "the two buttons";
+    host.DestroyPage();
+}

@@ -14,5 +14,9 @@ using host::SaveCapturePng;
 
 // <build>\screenshots\ (made when missing).
 std::wstring ScreenshotDir();
+// The dialog at the size of its window XML, painted, then captured once the
+// colour that shows it is painted is on the screen; saved as name.png under
+// ScreenshotDir().
+Capture ShowAndCapture(HWND hwnd, int width, int height, const RECT& probe, DWORD probeColour, const wchar_t* name);
 
 } // namespace vntest

@@ -34,6 +34,12 @@ ULONGLONG GetSoftSize(IVarnolithSoftItem* item);
 atl::CString ReadSoftText(IVarnolithSoftItem* item, SOFTPROP id);
 bool ReadSoftBool(IVarnolithSoftItem* item, SOFTPROP id);
 
+// A clean state the engine reports for a removal that failed.
+inline bool IsFailedCleanState(int state)
+{
+    return state >= SOFTSTATE_FAIL_FIRST && state <= SOFTSTATE_FAIL_LAST;
+}
+
 // The usage grade of the item's rule and times: SOFTCAT_RARELY_USED,
 // SOFTCAT_SOMETIMES_USED or SOFTCAT_OFTEN_USED (a null item grades as
 // never used).
