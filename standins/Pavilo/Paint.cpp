@@ -154,13 +154,15 @@ void PaintText(HDC dc, Node* node, RECT box, bool centred)
     DrawRuns(dc, runs, look, x, box, true);
 }
 
-void PaintImage(HDC dc, const RECT& r, const std::shared_ptr<PvObject>& image, Node* node)
+void PaintImage(HDC dc, const RECT& r, const std::shared_ptr<PvObject>& image, Node* node, bool named = true)
 {
     COLORREF color;
     if (!ColorOf(image, L"color", &color))
         color = NameColor(image->name);
     Fill(dc, r, color);
     Frame(dc, r, RGB(GetRValue(color) / 2, GetGValue(color) / 2, GetBValue(color) / 2));
+    if (!named)
+        return;
     std::wstring label = image->name;
     if (node && node->playMode > 0 && node->frameCount > 0)
         label += L" \x25B6";
@@ -237,8 +239,9 @@ void PaintNode(HDC dc, Node* node)
         } else {
             if (!hasBg)
                 Fill(dc, r, (node->style & SITE_STYLE_DISABLED) ? RGB(0xE0, 0xE0, 0xE0) : RGB(0x3C, 0x9A, 0xE8));
+            // A button's own text stands on its image: no image name under it.
             if (node->image)
-                PaintImage(dc, r, node->image, node);
+                PaintImage(dc, r, node->image, node, node->text.empty());
             Frame(dc, r, RGB(0x28, 0x6E, 0xB0));
             PaintText(dc, node, r, true);
         }
