@@ -271,8 +271,15 @@ void PaintNode(HDC dc, Node* node)
     default:
         break;
     }
+    // A list shows only the rows inside it; the others are scrolled away.
+    const bool clip = node->kind == Kind::List;
+    const int saved = clip ? ::SaveDC(dc) : 0;
+    if (clip)
+        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     for (Node* c : node->children)
         PaintNode(dc, c);
+    if (clip)
+        ::RestoreDC(dc, saved);
 }
 
 } // namespace
