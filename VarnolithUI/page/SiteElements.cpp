@@ -6,8 +6,6 @@
 
 namespace varnolith {
 
-namespace {
-
 using namespace PaviloUI;
 using atl::ComPtr;
 
@@ -15,8 +13,6 @@ ComPtr<Isite> SiteOf(IUnknown* element)
 {
     return element ? ComPtr<IUnknown>(element).As<Isite>() : ComPtr<Isite>();
 }
-
-} // namespace
 
 void ShowSite(IUnknown* element, BOOL show)
 {

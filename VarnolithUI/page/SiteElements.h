@@ -3,11 +3,14 @@
 // enabling an element, and key lists.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/CString.h"
+#include "atl/ComPtr.h"
 
 #include <vector>
 
 namespace varnolith {
 
+// The element's own interface; null for null or an object that is no element.
+atl::ComPtr<PaviloUI::Isite> SiteOf(IUnknown* element);
 // Visible bit added (show) or removed, then Update(0); nothing for null.
 void ShowSite(IUnknown* element, BOOL show);
 // ShowSite on the parent's direct child of that id.

@@ -64,11 +64,6 @@ ComPtr<I> Child(IUnknown* parent, int id)
     return GetChildAs<I>(parent, id, FALSE);
 }
 
-ComPtr<Isite> SiteOf(IUnknown* element)
-{
-    return element ? ComPtr<IUnknown>(element).As<Isite>() : ComPtr<Isite>();
-}
-
 // Runs on the host's thread from its message loop: the first scan.
 void CALLBACK OnStartScanTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
@@ -110,6 +105,7 @@ CVarnolithUIPage::~CVarnolithUIPage()
     {
         atl::CritSecLock lock(m_animLock);
         m_zoomRecords.clear(); // their panels go with the tree
+        m_moveRecords.clear();
     }
     m_adviser.UnadviseAll();
     if (m_hostAdvised) {
@@ -314,6 +310,7 @@ BOOL CVarnolithUIPage::PrepareCleanArea()
     if (!m_trashCan || !m_cleanMovie || !m_cleanTip)
         return FALSE;
     m_trashCan->SetImage(GetPageImage(L"IDI_LAJITONG").Get());
+    m_trashCanHomeLeft = GetSiteRect(m_trashCan.Get()).left;
     ShowSite(m_trashCan.Get(), FALSE);
     ShowSite(m_cleanMovie.Get(), FALSE);
     ShowSite(m_cleanTip.Get(), FALSE);

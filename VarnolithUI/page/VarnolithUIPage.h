@@ -114,6 +114,21 @@ struct ZoomIconRecord {
     BOOL done = FALSE;
 };
 
+// One program's icon moving from its row to the middle while it is
+// cleaned; owned by the page's move list. The fallback image is held; the
+// drawn icon lives in the page window's tree.
+struct MoveIconRecord {
+    CDrawIconCtrl* icon = nullptr;
+    atl::ComPtr<PaviloUI::Isite_image> fallback;
+    LONG startX = 0;
+    LONG startY = 0;
+    IVarnolithSoftItem* item = nullptr; // the clean list holds it
+    LONG stepX = 0;
+    LONG stepY = 0;
+    LONG targetX = 0;
+    LONG targetY = 0;
+};
+
 using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
 
 class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
@@ -235,6 +250,18 @@ public:
     void ClearMoveRecords();
     void PlayTitleMovie(BOOL play);
 
+    // The clean animation: the icons move to the middle as the can rises,
+    // its movies play until the engine's end, then the can slides to the
+    // result picture and the result view shows.
+    void PrepareCleanMove(IVarnolithSoftItem* item);
+    void ResetTrashCan();
+    void StartCleanMove();
+    void OnCleanAnimTick(HWND hwnd, UINT_PTR id);
+    void PlayCleanMovie(BOOL play);
+    void PlayCleanEndMovie(BOOL play);
+    // Left untouched when the result view has no picture.
+    void GetResultPictureRect(RECT& rect) const;
+
     // Cleaning: the confirmation, the keys handed to the engine, each
     // program's outcome as the engine reports it, the end of the clean.
     LONG OnCleanClicked();
@@ -284,6 +311,10 @@ private:
     void OnShareLink();
     void ClearRowRecords();
     void FlyToRowsStep();
+    void MoveToCleanTick(HWND hwnd);
+    void CleanMovieTick(HWND hwnd);
+    void EndMovieTick(HWND hwnd);
+    void SlideTick(HWND hwnd);
     // Takes each program's row off the list, moves it to the ignored list,
     // merges the keys into the stored list and rebuilds the rows.
     void IgnoreSoft(const SoftItemList& items);
@@ -291,8 +322,6 @@ private:
     // The history and ignore-list links, each 10 pixels right of the one
     // before it on the description's line.
     void PlaceTitleLinks(IUnknown* desc, int historyCount);
-    // The result view after a clean, filled and then shown.
-    void ShowCleanOutcome();
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
@@ -366,6 +395,24 @@ private:
     BOOL m_zoomWaitArmed = FALSE;
     int m_flightStep = 0;
     BOOL m_flightTargetsSet = FALSE;
+    // The clean's moving icons, in clean order; walked whole only under the animation lock.
+    std::vector<std::unique_ptr<MoveIconRecord>> m_moveRecords;
+    LONG m_cleanTargetX = 0;
+    LONG m_cleanTargetY = 0;
+    int m_moveStep = 0;
+    BOOL m_moveStarted = FALSE;
+    LONG m_canHomeTop = 0;
+    LONG m_canStep = 0;
+    // The can's left in the window file; each clean's rise starts there.
+    LONG m_trashCanHomeLeft = 0;
+    DWORD m_cleanMovieStart = 0;
+    BOOL m_cleanMovieStarted = FALSE;
+    DWORD m_endMovieStart = 0;
+    BOOL m_endMovieStarted = FALSE;
+    static const LONG kSlideIdleLeft = 1000;
+    BOOL m_slideStarted = FALSE;
+    LONG m_slideLeft = kSlideIdleLeft;
+    LONG m_slideTarget = 0;
     // The clean: its programs, their keys and the array of pointers to them
     // that the engine reads (kept alive until the next clean).
     SoftItemList m_cleanList;

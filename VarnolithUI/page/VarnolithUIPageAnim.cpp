@@ -248,12 +248,6 @@ void CVarnolithUIPage::ClearZoomRecords()
     // Each panel and fallback image is released once, with its record.
 }
 
-void CVarnolithUIPage::ClearMoveRecords()
-{
-    // The icons moving to the trash can come with the cleaning view; a
-    // scan start clears them here.
-}
-
 void CVarnolithUIPage::PlayTitleMovie(BOOL play)
 {
     ComPtr<Isite_image> image = GetChildImage(m_titlePanel.Get(), IDC_TITLE_IMAGE, FALSE);

@@ -75,7 +75,7 @@ LONG CVarnolithUIPage::OnCleanClicked()
         const wchar_t* key = item->GetKey();
         m_cleanKeys.emplace_back(key ? key : L"");
         m_cleanList.push_back(item);
-        // The moving icons of the clean animation are built here once it exists.
+        PrepareCleanMove(item.Get());
         if (!stats.IsEmpty())
             stats += L"|";
         stats += m_cleanKeys.back();
@@ -87,7 +87,9 @@ LONG CVarnolithUIPage::OnCleanClicked()
 
     m_currentCleanIndex = 0;
     PrepareCleaningView(static_cast<int>(m_cleanKeys.size()));
+    ResetTrashCan();
     ShowSite(m_mainList.Get(), FALSE);
+    StartCleanMove();
     m_cleanFinished = FALSE;
 
     // The engine reads an array of text pointers, not our string objects.
@@ -189,15 +191,7 @@ void CVarnolithUIPage::OnCleanFinished()
     ShowSite(m_cleanButton.Get(), TRUE);
     RefreshSoftList();
     UpdateSelectionButtons();
-    ShowCleanOutcome();
-}
-
-void CVarnolithUIPage::ShowCleanOutcome()
-{
-    // Without the can's slide the two steps of the result view come at once.
-    const int removed = CountRemovedSoft();
-    ShowResultView(removed, FALSE, TRUE);
-    ShowResultView(removed, TRUE, FALSE);
+    // The clean movie's timer sees the flag and goes on to the result view.
 }
 
 void CVarnolithUIPage::RunFollowUps()

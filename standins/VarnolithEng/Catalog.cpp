@@ -241,6 +241,10 @@ private:
             int ms = 0;
             ok = ParseInt(value, ms) && ms >= 0;
             s.eventDelayMs = static_cast<DWORD>(ms);
+        } else if (name == L"clean_end_delay_ms") {
+            int ms = 0;
+            ok = ParseInt(value, ms) && ms >= 0;
+            s.cleanEndDelayMs = static_cast<DWORD>(ms);
         } else if (name == L"scan_result") {
             ok = ParseHresult(value, s.scanResult);
         } else if (name == L"clean_result") {

@@ -22,6 +22,7 @@ struct EngineScript {
     bool initErrorBeforeReturn = false; // the worker reports while Init waits for it
     std::wstring scanStatus;           // OnStatusText during a scan, when set
     DWORD eventDelayMs = 0;            // pause before every event
+    DWORD cleanEndDelayMs = 0;         // pause before a clean's end only
     HRESULT scanResult = S_OK;
     HRESULT cleanResult = S_OK;
     HRESULT markResult = S_OK;

@@ -338,7 +338,25 @@ void EngineCore::RunClean(Run& run, const std::vector<std::wstring>& keys)
                      }))
             return;
     }
+    if (!PauseUnlessCancelled(run, Script().cleanEndDelayMs))
+        return;
     Deliver(run, L"OnEnd", {{L"op", Num(ENG_OP_CLEAN)}}, [](IVarnolithEngCallback* cb) { cb->OnEnd(ENG_OP_CLEAN, 0, 0); });
+}
+
+bool EngineCore::PauseUnlessCancelled(Run& run, DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        {
+            atl::CritSecLock lock(m_cs);
+            if (run.cancelled)
+                return false;
+        }
+        const DWORD passed = ::GetTickCount() - start;
+        if (passed >= ms)
+            return true;
+        ::Sleep(std::min<DWORD>(ms - passed, 20));
+    }
 }
 
 } // namespace eng

@@ -71,6 +71,8 @@ private:
     static void PumpingWait(HANDLE handle);
 
     // Calls the callback unless the run was stopped; false: stop the run.
+    // Waits ms, in short steps so a stop is seen; false once stopped.
+    bool PauseUnlessCancelled(Run& run, DWORD ms);
     bool Deliver(Run& run, const wchar_t* event, const LogArgs& args,
                  const std::function<void(IVarnolithEngCallback*)>& call);
     void RunScan(Run& run, volatile LONG* doneFlag);
