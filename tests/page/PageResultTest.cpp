@@ -51,16 +51,6 @@ std::wstring SharedTable()
     return PvTest_RegisteredTable(nullptr, path, MAX_PATH) ? std::wstring(path) : std::wstring();
 }
 
-PvNode ResultRoot(PageHost& host)
-{
-    return PvTest_Find(host.PageRoot(), L"**1359/@parent");
-}
-
-bool ResultShown(PageHost& host)
-{
-    return Get(ResultRoot(host), L"shown") == L"1";
-}
-
 std::vector<std::wstring> PageRowNames(PageHost& host)
 {
     std::vector<std::wstring> names;
@@ -72,24 +62,6 @@ std::vector<std::wstring> PageRowNames(PageHost& host)
             names.push_back(Get(row, L"1246", L"text"));
     }
     return names;
-}
-
-// Scans and confirms every ticked program; the clean runs once the loop is pumped.
-bool StartClean(PageHost& host)
-{
-    if (!host.ScanToList())
-        return false;
-    ModalScript script(L"ConfirmWindow.xml", [](HWND, PvNode root) {
-        EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE), PV_CLICK_DELIVERED);
-    });
-    if (PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE) != PV_CLICK_DELIVERED)
-        return false;
-    return script.Ran() && !script.TimedOut();
-}
-
-bool CleanToResult(PageHost& host)
-{
-    return StartClean(host) && PumpUntil([&] { return ResultShown(host); }, 30000);
 }
 
 struct FailRow {
@@ -172,9 +144,9 @@ TEST_F(PageResultTest, SuccessViewCountsTimeAndSizeAndItsFailureLinkListsTheFail
 {
     EngineScenario engine(kOneFailedCatalogue);
     PageHost host;
-    ASSERT_TRUE(CleanToResult(host));
+    ASSERT_TRUE(host.CleanToResult());
     PvNode page = host.PageRoot();
-    PvNode root = ResultRoot(host);
+    PvNode root = host.ResultRoot();
 
     EXPECT_EQ(Get(page, L"1071", L"shown"), L"0");
     EXPECT_EQ(Get(page, L"1305", L"shown"), L"0");
@@ -245,8 +217,8 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host;
-    ASSERT_TRUE(CleanToResult(host));
-    PvNode root = ResultRoot(host);
+    ASSERT_TRUE(host.CleanToResult());
+    PvNode root = host.ResultRoot();
     EXPECT_EQ(Get(root, L"1359", L"shown"), L"0");
     EXPECT_EQ(Get(root, L"1353", L"shown"), L"1");
     EXPECT_EQ(Get(root, L"1353/1354", L"text"), kGray + L"哎呀，出了点意外，清理失败了");
@@ -296,7 +268,7 @@ TEST_F(PageResultTest, ARemovedProgramThatNeedsARestartAsksAndOnlyOkRequestsIt)
         PageHost host;
         bool prompted = false;
         std::wstring okText;
-        ASSERT_TRUE(StartClean(host));
+        ASSERT_TRUE(host.StartClean());
         {
             ModalScript script(L"rebootmsgbox.xml", [&](HWND hwnd, PvNode root) {
                 prompted = true;
@@ -307,7 +279,7 @@ TEST_F(PageResultTest, ARemovedProgramThatNeedsARestartAsksAndOnlyOkRequestsIt)
                     EXPECT_EQ(PvTest_Click(PvTest_Find(root, c.answer == Answer::Ok ? L"**1373" : L"**1374"), FALSE),
                               PV_CLICK_DELIVERED);
             });
-            ASSERT_TRUE(PumpUntil([&] { return ResultShown(host); }, 30000));
+            ASSERT_TRUE(PumpUntil([&] { return host.ResultShown(); }, 30000));
             EXPECT_FALSE(script.TimedOut());
             if (c.prompt) {
                 EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(script.Dialog()); }, 15000));
@@ -397,7 +369,7 @@ bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTi
     const LONG canStep = (pageRect.bottom - canHome.top) / 10;
     const LONG targetX = (pageRect.left + pageRect.right) / 2 - 24;
     const LONG targetY = (pageRect.top + pageRect.bottom) / 2 - 24;
-    const RECT picture = RectOf(PvTest_Find(ResultRoot(host), L"1359/1260"));
+    const RECT picture = RectOf(PvTest_Find(host.ResultRoot(), L"1359/1260"));
     auto fault = [&](const std::wstring& what) { seen.faults.push_back(what); };
     TimerLog& log = host.Timers();
     return PumpUntil(
@@ -456,15 +428,15 @@ bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTi
                 if (Get(page, L"1303", L"shown") != L"0")
                     fault(L"the tip stays during the end movie");
             }
-            if (slide >= 1 && !ResultShown(host)) {
+            if (slide >= 1 && !host.ResultShown()) {
                 seen.slideSteps.push_back(slide);
-                if (!Get(ResultRoot(host), L"1359/1360", L"text").empty())
+                if (!Get(host.ResultRoot(), L"1359/1360", L"text").empty())
                     seen.textsBeforeShown = true;
                 const LONG want = std::max<LONG>(canHome.left - 20 * static_cast<LONG>(slide - 1), picture.left);
                 if (can.left != want || can.top != canHome.top || can.right - can.left != canHome.right - canHome.left)
                     fault(L"the can at slide tick " + std::to_wstring(slide) + L": " + Get(page, L"1256", L"rect"));
             }
-            return ResultShown(host);
+            return host.ResultShown();
         },
         30000);
 }
@@ -507,11 +479,11 @@ install_days = 300
         for (int i = 0; i < 2; ++i)
             starts.push_back(RectOf(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1301").c_str())));
         const RECT canHome = RectOf(PvTest_Find(host.PageRoot(), L"1256"));
-        const RECT picture = RectOf(PvTest_Find(ResultRoot(host), L"1359/1260"));
+        const RECT picture = RectOf(PvTest_Find(host.ResultRoot(), L"1359/1260"));
         ASSERT_NE((canHome.left - picture.left) % 20, 0) << "the slide's last step is a short one";
 
         host.Timers().Clear();
-        ASSERT_TRUE(StartClean(host));
+        ASSERT_TRUE(host.StartClean());
         CleanTimeline seen;
         ASSERT_TRUE(WatchCleanToResult(host, starts, seen));
         for (const std::wstring& f : seen.faults)
@@ -546,15 +518,11 @@ install_days = 300
 
         if (c.endDelayMs == 0) {
             // Back to the list and a second clean: the can rises from its own place again.
-            ASSERT_EQ(PvTest_Click(PvTest_Find(ResultRoot(host), L"1359/1365"), FALSE), PV_CLICK_DELIVERED);
+            ASSERT_EQ(PvTest_Click(PvTest_Find(host.ResultRoot(), L"1359/1365"), FALSE), PV_CLICK_DELIVERED);
             ASSERT_TRUE(PumpUntil([&] { return host.ListShown(); }, 30000));
             ASSERT_EQ(PageRowNames(host), (std::vector<std::wstring>{L"Plain Soft"}));
-            ModalScript script(L"ConfirmWindow.xml", [](HWND, PvNode root) {
-                EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE), PV_CLICK_DELIVERED);
-            });
             host.Timers().Clear();
-            ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
-            ASSERT_TRUE(script.Ran());
+            ASSERT_TRUE(host.ConfirmClean());
             RECT rising{};
             ASSERT_TRUE(PumpUntil(
                 [&] {
@@ -565,7 +533,7 @@ install_days = 300
                 },
                 10000));
             EXPECT_EQ(rising.left, canHome.left);
-            EXPECT_TRUE(PumpUntil([&] { return ResultShown(host); }, 30000));
+            EXPECT_TRUE(PumpUntil([&] { return host.ResultShown(); }, 30000));
         }
         host.DestroyPage();
         EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());

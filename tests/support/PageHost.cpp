@@ -149,20 +149,24 @@ bool PageHost::ResultShown() const
     return pvtest::Get(ResultRoot(), L"shown") == L"1";
 }
 
+bool PageHost::ConfirmClean()
+{
+    bool confirmed = false;
+    ModalScript script(L"ConfirmWindow.xml", [&](HWND, PvNode root) {
+        confirmed = PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE) == PV_CLICK_DELIVERED;
+    });
+    return PvTest_Click(PvTest_Find(PageRoot(), L"1071/1073"), FALSE) == PV_CLICK_DELIVERED && script.Ran() &&
+           !script.TimedOut() && confirmed;
+}
+
+bool PageHost::StartClean()
+{
+    return ScanToList() && ConfirmClean();
+}
+
 bool PageHost::CleanToResult()
 {
-    if (!ScanToList())
-        return false;
-    bool confirmed = false;
-    {
-        ModalScript script(L"ConfirmWindow.xml", [&](HWND, PvNode root) {
-            confirmed = PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE) == PV_CLICK_DELIVERED;
-        });
-        if (PvTest_Click(PvTest_Find(PageRoot(), L"1071/1073"), FALSE) != PV_CLICK_DELIVERED || !script.Ran() ||
-            script.TimedOut() || !confirmed)
-            return false;
-    }
-    return PumpUntil([this] { return ResultShown(); }, 30000);
+    return StartClean() && PumpUntil([this] { return ResultShown(); }, 30000);
 }
 
 } // namespace vntest

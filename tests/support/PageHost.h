@@ -75,8 +75,12 @@ public:
     // The tree of CleanResultWindow.xml inside the page; null without a page.
     PvNode ResultRoot() const;
     bool ResultShown() const;
-    // ScanToList, then Clean with every ticked program confirmed, pumped
-    // until the result view shows after the clean animation.
+    // Clean, and OK in its confirmation: every ticked program is cleaned
+    // once the loop is pumped.
+    bool ConfirmClean();
+    // ScanToList, then ConfirmClean.
+    bool StartClean();
+    // StartClean, pumped until the result view shows after the clean animation.
     bool CleanToResult();
 
     HWND Window() const { return m_window.Get(); }
