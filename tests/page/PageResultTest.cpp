@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,14 +126,17 @@ bool OpenFailDialog(PageHost& host, const wchar_t* link, FailDialogView& view, H
     return script.Ran() && !script.TimedOut();
 }
 
+// No ignores, no clean-fail records, no history.
+void ResetSettings()
+{
+    WriteIgnoreList(nullptr);
+    ::DeleteFileW(VarnolithIniPath().c_str());
+    ::DeleteFileW(CleanLogPath().c_str());
+}
+
 class PageResultTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        WriteIgnoreList(nullptr);
-        ::DeleteFileW(VarnolithIniPath().c_str());
-        ::DeleteFileW(CleanLogPath().c_str());
-    }
+    void SetUp() override { ResetSettings(); }
     ScopedThreadLocale m_locale;
 };
 
@@ -315,5 +319,255 @@ TEST_F(PageResultTest, ARemovedProgramThatNeedsARestartAsksAndOnlyOkRequestsIt)
         }
         EXPECT_EQ(standins.LogLines("TarnisCommon RequestRestart").size(), c.restarts);
         host.DestroyPage();
+    }
+}
+
+namespace {
+
+// The clean animation's timers on the host window.
+const UINT_PTR kMoveTimer = 15003;
+const UINT_PTR kMovieTimer = 15010;
+const UINT_PTR kEndMovieTimer = 15011;
+const UINT_PTR kSlideTimer = 15006;
+
+// The icons moving to the middle: the page window's own children drawn for
+// the clean (a drawn icon, or the row icon's clone for a program without one).
+std::vector<RECT> MovingIconRects(PageHost& host)
+{
+    std::vector<RECT> rects;
+    PvNode root = host.PageRoot();
+    const int count = std::stoi(Get(root, L"count"));
+    for (int i = 0; i < count; ++i) {
+        PvNode child = PvTest_Find(root, (L"#" + std::to_wstring(i)).c_str());
+        const std::wstring id = Get(child, L"id");
+        if (id == L"10000" || id == L"1301")
+            rects.push_back(RectOf(child));
+    }
+    return rects;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return ::EqualRect(&a, &b) != FALSE;
+}
+
+std::wstring Delays(int count, int ms)
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? L"," : L"") + std::to_wstring(ms);
+    return text;
+}
+
+DWORD FirstTickAt(const std::vector<TimerTick>& ticks, UINT_PTR id)
+{
+    for (const TimerTick& t : ticks)
+        if (t.id == id)
+            return t.tick;
+    return 0;
+}
+
+DWORD LastTickAt(const std::vector<TimerTick>& ticks, UINT_PTR id)
+{
+    DWORD last = 0;
+    for (const TimerTick& t : ticks)
+        if (t.id == id)
+            last = t.tick;
+    return last;
+}
+
+// What the clean animation showed, sampled between the host's messages.
+struct CleanTimeline {
+    std::vector<std::wstring> faults; // each a state that broke a rule
+    std::vector<size_t> moveSteps;    // move ticks at which the icons and the can were seen
+    bool movieSeen = false;
+    bool endMovieSeen = false;
+    std::vector<size_t> slideSteps;
+    bool textsBeforeShown = false;
+    DWORD cleanEnd = 0; // when the page's title said the clean was done
+};
+
+// Runs from the confirmed clean to the result view, checking each state
+// against the rule for the step the timer log says the page is at.
+bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTimeline& seen)
+{
+    PvNode page = host.PageRoot();
+    const RECT pageRect = RectOf(page);
+    const RECT canHome = RectOf(PvTest_Find(page, L"1256"));
+    const LONG canStep = (pageRect.bottom - canHome.top) / 10;
+    const LONG targetX = (pageRect.left + pageRect.right) / 2 - 24;
+    const LONG targetY = (pageRect.top + pageRect.bottom) / 2 - 24;
+    const RECT picture = RectOf(PvTest_Find(ResultRoot(host), L"1359/1260"));
+    auto fault = [&](const std::wstring& what) { seen.faults.push_back(what); };
+    TimerLog& log = host.Timers();
+    return PumpUntil(
+        [&] {
+            if (!seen.cleanEnd && Get(page, L"1071/1075", L"text") == L"清理已完成！")
+                seen.cleanEnd = ::GetTickCount();
+            const RECT can = RectOf(PvTest_Find(page, L"1256"));
+            const size_t move = log.Count(kMoveTimer);
+            const size_t movie = log.Count(kMovieTimer);
+            const size_t endMovie = log.Count(kEndMovieTimer);
+            const size_t slide = log.Count(kSlideTimer);
+            if (move >= 1 && move <= 10 && movie == 0) {
+                seen.moveSteps.push_back(move);
+                const LONG k = static_cast<LONG>(move);
+                if (can.top != pageRect.bottom - k * canStep || can.left != canHome.left)
+                    fault(L"the can at move step " + std::to_wstring(k) + L": " + Get(page, L"1256", L"rect"));
+                std::vector<RECT> icons = MovingIconRects(host);
+                if (icons.size() != starts.size())
+                    fault(L"moving icons at step " + std::to_wstring(k) + L": " + std::to_wstring(icons.size()));
+                for (const RECT& start : starts) {
+                    const LONG dx = -k * ((start.left - targetX) / 10);
+                    const LONG dy = -k * ((start.top - targetY) / 10);
+                    const RECT want{start.left + dx, start.top + dy, start.left + dx + 48, start.top + dy + 48};
+                    if (std::none_of(icons.begin(), icons.end(), [&](const RECT& r) { return SameRect(r, want); }))
+                        fault(L"no icon where its step " + std::to_wstring(k) + L" puts it");
+                }
+            }
+            const DWORD now = ::GetTickCount();
+            // Within its first second the clean movie cannot have ended, nor the end movie within 600 ms.
+            if (movie >= 1 && endMovie == 0 && now - FirstTickAt(log.Ticks(), kMovieTimer) < 990) {
+                seen.movieSeen = true;
+                if (!MovingIconRects(host).empty())
+                    fault(L"moving icons left during the clean movie");
+                if (Get(page, L"1256", L"image") != L"IDI_LAJITONG_FULL" || Get(page, L"1256", L"shown") != L"1")
+                    fault(L"the can during the clean movie: " + Get(page, L"1256", L"image"));
+                if (Get(page, L"1274", L"image") != L"IDI_CLEAN_MOVIE" || Get(page, L"1274", L"frames") != L"8" ||
+                    Get(page, L"1274", L"delays") != Delays(8, 100) || Get(page, L"1274", L"play") != L"1" ||
+                    Get(page, L"1274", L"shown") != L"1" ||
+                    !SameRect(RectOf(PvTest_Find(page, L"1274")),
+                              RECT{can.left + 77, can.top + 123, can.left + 109, can.top + 155}))
+                    fault(L"the clean movie: " + Get(page, L"1274", L"image") + L" " + Get(page, L"1274", L"rect"));
+                const RECT tip = RectOf(PvTest_Find(page, L"1303"));
+                const LONG tipLeft = can.left + ((can.right - can.left) - (tip.right - tip.left)) / 2;
+                if (Get(page, L"1303", L"shown") != L"1" || tip.left != tipLeft || tip.top != can.bottom + 2)
+                    fault(L"the tip under the can: " + Get(page, L"1303", L"rect"));
+            }
+            if (endMovie >= 1 && slide == 0 && now - FirstTickAt(log.Ticks(), kEndMovieTimer) < 590) {
+                seen.endMovieSeen = true;
+                if (!seen.cleanEnd)
+                    fault(L"the end movie before the engine's end");
+                if (Get(page, L"1274", L"image") != L"IDI_CLEAN_END_MOVIE" || Get(page, L"1274", L"frames") != L"10" ||
+                    Get(page, L"1274", L"delays") != Delays(10, 60) || Get(page, L"1274", L"play") != L"2" ||
+                    !SameRect(RectOf(PvTest_Find(page, L"1274")),
+                              RECT{can.left + 46, can.top + 92, can.left + 140, can.top + 186}))
+                    fault(L"the end movie: " + Get(page, L"1274", L"image") + L" " + Get(page, L"1274", L"rect"));
+                if (Get(page, L"1303", L"shown") != L"0")
+                    fault(L"the tip stays during the end movie");
+            }
+            if (slide >= 1 && !ResultShown(host)) {
+                seen.slideSteps.push_back(slide);
+                if (!Get(ResultRoot(host), L"1359/1360", L"text").empty())
+                    seen.textsBeforeShown = true;
+                const LONG want = std::max<LONG>(canHome.left - 20 * static_cast<LONG>(slide - 1), picture.left);
+                if (can.left != want || can.top != canHome.top || can.right - can.left != canHome.right - canHome.left)
+                    fault(L"the can at slide tick " + std::to_wstring(slide) + L": " + Get(page, L"1256", L"rect"));
+            }
+            return ResultShown(host);
+        },
+        30000);
+}
+
+} // namespace
+
+TEST_F(PageResultTest, TheCleanAnimationRunsItsStepsInOrderAndWaitsForTheEnginesEnd)
+{
+    struct Case {
+        const char* name;
+        int endDelayMs; // the engine's pause before the clean's end
+    } cases[] = {
+        {"a short clean", 0},
+        {"a three-second clean", 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        // One program with an icon of its own, one drawn with the default one.
+        EngineScenario engine(u8"[engine]\nevent_delay_ms = 20\nclean_end_delay_ms = " + std::to_string(c.endDelayMs) +
+                              u8R"(
+
+[soft 431]
+name = Icon Soft
+icon = C:\windows\notepad.exe,0
+freed_size = 1048576
+last_use_days = 100
+install_days = 300
+
+[soft 432]
+name = Plain Soft
+clean_state = 6
+last_use_days = 100
+install_days = 300
+)");
+        PageHost host;
+        ASSERT_TRUE(host.ScanToList());
+        std::vector<RECT> starts;
+        PvNode list = PvTest_Find(host.PageRoot(), L"1305");
+        for (int i = 0; i < 2; ++i)
+            starts.push_back(RectOf(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1301").c_str())));
+        const RECT canHome = RectOf(PvTest_Find(host.PageRoot(), L"1256"));
+        const RECT picture = RectOf(PvTest_Find(ResultRoot(host), L"1359/1260"));
+        ASSERT_NE((canHome.left - picture.left) % 20, 0) << "the slide's last step is a short one";
+
+        host.Timers().Clear();
+        ASSERT_TRUE(StartClean(host));
+        CleanTimeline seen;
+        ASSERT_TRUE(WatchCleanToResult(host, starts, seen));
+        for (const std::wstring& f : seen.faults)
+            ADD_FAILURE() << Narrow(f);
+
+        const std::vector<TimerTick> ticks = host.Timers().Ticks();
+        const TimerLog& log = host.Timers();
+        EXPECT_EQ(log.Count(kMoveTimer), 11u) << "ten steps and the tick that ends the move";
+        EXPECT_FALSE(seen.moveSteps.empty());
+        EXPECT_TRUE(seen.movieSeen);
+        EXPECT_TRUE(seen.endMovieSeen);
+        EXPECT_GT(FirstTickAt(ticks, kMovieTimer), 0u);
+        EXPECT_GE(FirstTickAt(ticks, kMovieTimer), LastTickAt(ticks, kMoveTimer));
+        const DWORD movieStart = FirstTickAt(ticks, kMovieTimer);
+        EXPECT_GE(LastTickAt(ticks, kMovieTimer) - movieStart, 990u) << "a second at least";
+        if (c.endDelayMs > 0) {
+            EXPECT_GE(LastTickAt(ticks, kMovieTimer) - movieStart, 2500u) << "until the engine's end";
+        }
+        EXPECT_GE(LastTickAt(ticks, kEndMovieTimer) - FirstTickAt(ticks, kEndMovieTimer), 590u);
+        EXPECT_GE(FirstTickAt(ticks, kSlideTimer) - LastTickAt(ticks, kEndMovieTimer), 195u)
+            << "a still moment after the end movie";
+        const size_t slideMoves = static_cast<size_t>((canHome.left - picture.left + 19) / 20);
+        EXPECT_EQ(log.Count(kSlideTimer), slideMoves + 2) << "the wait, the moves and the tick that ends it";
+        EXPECT_TRUE(seen.textsBeforeShown) << "the texts are filled when the slide starts";
+
+        const RECT can = RectOf(PvTest_Find(host.PageRoot(), L"1256"));
+        EXPECT_EQ(can.left, picture.left) << "the can stops at the result picture's left";
+        EXPECT_EQ(can.top, canHome.top);
+        EXPECT_TRUE(MovingIconRects(host).empty());
+        EXPECT_EQ(ticks.back().id, kSlideTimer) << "the result came with the slide's last tick";
+        EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
+
+        if (c.endDelayMs == 0) {
+            // Back to the list and a second clean: the can rises from its own place again.
+            ASSERT_EQ(PvTest_Click(PvTest_Find(ResultRoot(host), L"1359/1365"), FALSE), PV_CLICK_DELIVERED);
+            ASSERT_TRUE(PumpUntil([&] { return host.ListShown(); }, 30000));
+            ASSERT_EQ(PageRowNames(host), (std::vector<std::wstring>{L"Plain Soft"}));
+            ModalScript script(L"ConfirmWindow.xml", [](HWND, PvNode root) {
+                EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE), PV_CLICK_DELIVERED);
+            });
+            host.Timers().Clear();
+            ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
+            ASSERT_TRUE(script.Ran());
+            RECT rising{};
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    if (host.Timers().Count(kMoveTimer) == 0)
+                        return false;
+                    rising = RectOf(PvTest_Find(host.PageRoot(), L"1256"));
+                    return true;
+                },
+                10000));
+            EXPECT_EQ(rising.left, canHome.left);
+            EXPECT_TRUE(PumpUntil([&] { return ResultShown(host); }, 30000));
+        }
+        host.DestroyPage();
+        EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
     }
 }

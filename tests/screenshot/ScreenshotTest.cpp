@@ -403,6 +403,68 @@ Capture ShootHost(PageHost& host)
 
 } // namespace
 
+// A slow clean caught twice: halfway through the icons' move to the middle
+// while the can rises, then the can's movie while the engine works.
+TEST(Screenshot, TheCleanAnimationHalfwayAndWhileTheEngineWorks)
+{
+    WriteIgnoreList(nullptr);
+    vntest::EngineScenario engine(u8R"(
+[engine]
+event_delay_ms = 20
+clean_end_delay_ms = 4000
+
+[soft 991]
+name = Omega Player
+icon = C:\windows\notepad.exe,0
+last_use_days = 100
+install_days = 300
+
+[soft 992]
+name = Beta Tool
+last_use_days = 100
+install_days = 300
+
+[soft 993]
+name = Gamma Suite
+last_use_days = 100
+install_days = 300
+)");
+    PageHost host(RECT{0, 0, 760, 520});
+    ASSERT_TRUE(host.Ok());
+    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    {
+        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
+            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
+        });
+        ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
+        ASSERT_TRUE(confirm.Ran());
+    }
+    const UINT_PTR kMoveTimer = 15003;
+    Capture moving;
+    ASSERT_TRUE(PumpUntil([&] { return host.Timers().Count(kMoveTimer) >= 5; }, 10000));
+    moving = ShootHost(host);
+    ASSERT_EQ(moving.width, 760);
+    EXPECT_TRUE(SaveCapturePng(moving, ScreenshotDir() + L"clean-moving.png"));
+    EXPECT_EQ(moving.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 0) << "no title panel";
+    EXPECT_EQ(moving.CountIn(RECT{10, 94, 755, 518}, 0xFF6600u), 0) << "no list bars";
+    EXPECT_GT(moving.CountIn(RECT{0, 300, 760, 520}, 0x7896B4u), 186 * 100) << "the empty can, rising";
+    EXPECT_GT(moving.CountIn(RECT{40, 100, 400, 300}, 0xB4C4D6u), 48 * 48) << "default icons on their way";
+
+    PvNode movie = PvTest_Find(host.PageRoot(), L"1274");
+    ASSERT_TRUE(PumpUntil([&] { return pvtest::Get(movie, L"image") == L"IDI_CLEAN_MOVIE"; }, 10000));
+    PumpFor(200);
+    Capture cleaning = ShootHost(host);
+    ASSERT_EQ(cleaning.width, 760);
+    EXPECT_TRUE(SaveCapturePng(cleaning, ScreenshotDir() + L"clean-movie.png"));
+    EXPECT_GT(cleaning.CountIn(RECT{287, 150, 473, 336}, 0x607E9Cu), 186 * 186 / 2) << "the full can";
+    EXPECT_GT(cleaning.CountIn(RECT{364, 273, 396, 305}, 0x8CAAC8u), 32 * 32 / 2) << "its movie";
+    EXPECT_GT(cleaning.CountNotIn(RECT{300, 338, 460, 358}, 0xF7F7F7u), 50) << "the tip under the can";
+    EXPECT_EQ(cleaning.CountIn(RECT{0, 0, 760, 520}, 0xB4C4D6u), 0) << "the moving icons are gone";
+    ASSERT_TRUE(PumpUntil(
+        [&] { return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1"; }, 30000));
+    host.DestroyPage();
+}
+
 // After a clean with one failure: the success view, then its failure dialog.
 TEST(Screenshot, TheSuccessViewAndItsFailureDialog)
 {
