@@ -377,20 +377,27 @@ install_days = 300
 
 namespace {
 
+// Clean, and OK in the confirmation; the clean runs once the loop is pumped.
+bool ConfirmClean(PageHost& host)
+{
+    ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
+        PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
+    });
+    return PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE) == PV_CLICK_DELIVERED && confirm.Ran();
+}
+
+bool ResultViewShown(PageHost& host)
+{
+    return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1";
+}
+
 // Confirms the ticked programs and pumps until the result view shows; the
 // restart prompt, when there is one, is answered by the caller's script.
 bool CleanToResultView(PageHost& host)
 {
-    {
-        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
-            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
-        });
-        if (PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE) != PV_CLICK_DELIVERED ||
-            !confirm.Ran())
-            return false;
-    }
-    return PumpUntil(
-        [&] { return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1"; }, 30000);
+    if (!ConfirmClean(host))
+        return false;
+    return PumpUntil([&] { return ResultViewShown(host); }, 30000);
 }
 
 Capture ShootHost(PageHost& host)
@@ -432,13 +439,7 @@ install_days = 300
     PageHost host(RECT{0, 0, 760, 520});
     ASSERT_TRUE(host.Ok());
     ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
-    {
-        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
-            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
-        });
-        ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
-        ASSERT_TRUE(confirm.Ran());
-    }
+    ASSERT_TRUE(ConfirmClean(host));
     const UINT_PTR kMoveTimer = 15003;
     Capture moving;
     ASSERT_TRUE(PumpUntil([&] { return host.Timers().Count(kMoveTimer) >= 5; }, 10000));
@@ -460,8 +461,7 @@ install_days = 300
     EXPECT_GT(cleaning.CountIn(RECT{364, 273, 396, 305}, 0x8CAAC8u), 32 * 32 / 2) << "its movie";
     EXPECT_GT(cleaning.CountNotIn(RECT{300, 338, 460, 358}, 0xF7F7F7u), 50) << "the tip under the can";
     EXPECT_EQ(cleaning.CountIn(RECT{0, 0, 760, 520}, 0xB4C4D6u), 0) << "the moving icons are gone";
-    ASSERT_TRUE(PumpUntil(
-        [&] { return pvtest::Get(PvTest_Find(host.PageRoot(), L"**1359/@parent"), L"shown") == L"1"; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return ResultViewShown(host); }, 30000));
     host.DestroyPage();
 }
 
@@ -561,12 +561,7 @@ install_days = 300
     ASSERT_TRUE(host.Ok());
     ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
     // The confirmation answered first: one ready hook at a time.
-    {
-        ModalScript confirm(L"ConfirmWindow.xml", [](HWND, PvNode root) {
-            PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE);
-        });
-        ASSERT_EQ(PvTest_Click(PvTest_Find(host.PageRoot(), L"1071/1073"), FALSE), PV_CLICK_DELIVERED);
-    }
+    ASSERT_TRUE(ConfirmClean(host));
     Capture cap;
     // The prompt is modal inside the clean's end; the script runs there.
     ModalScript script(L"RebootMsgbox.xml", [&](HWND hwnd, PvNode root) {
