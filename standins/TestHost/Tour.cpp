@@ -27,7 +27,7 @@ const wchar_t kRebootXml[] = L"RebootMsgbox.xml";
 const wchar_t kCleanFailXml[] = L"CleanFailWindow.xml";
 // The reminder and then the page clean three programs each of the sample
 // catalogue, whose scripted outcomes differ: removed; failed; removed,
-// restart needed. The page's are among what the reminder's clean leaves.
+// restart needed. The page takes none that the reminder removed.
 const std::set<std::wstring> kReminderCleans = {L"弹窗精灵", L"QuickGet Downloader", L"WiFi共享精灵"};
 const std::set<std::wstring> kPageCleans = {L"SearchBar Toolbar Helper", L"QuickGet Downloader", L"极光下载器"};
 // The engine's events come this far apart for the reminder, so its clean
