@@ -7,6 +7,7 @@
 #include "EngineStandin.h"
 #include "MessagePump.h"
 #include "PageHost.h"
+#include "PageSuite.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "SuiteTest.h"
@@ -371,37 +372,6 @@ namespace {
 
 // What a child page run finds; the parent reads it from the stand-in log.
 enum ChildResult { kChildOk = 0, kChildPageExpected = 20, kChildNoPageExpected = 21, kChildNoHost = 22 };
-
-// A page in the suite of this child: the exe, the framework, its proxy
-// (unless the case removes it), the base libraries, the library, its
-// engine and themes as the parent laid them out.
-struct PageSuite {
-    PrivateSuite suite{L"page"};
-    std::wstring exe;
-
-    bool Lay(bool proxy, bool engine, bool compiledTheme, const std::string& windowXml)
-    {
-        const std::wstring theme = L"Config\\newui\\themes\\default\\";
-        exe = suite.AddSelf(L"PageTest.exe");
-        bool ok = !exe.empty() && suite.AddFromSuite(L"Pavilo.dll") && suite.AddFromSuite(L"TarnisBase.dll") &&
-                  suite.AddFromSuite(L"Tarnisutil.dll") && !suite.AddLibrary().empty() &&
-                  suite.AddFromSuite(theme + L"theme_varnolith.xml") &&
-                  suite.AddFromSuite(theme + L"Varnolith\\CleanResultWindow.xml");
-        if (proxy)
-            ok = ok && suite.AddFromSuite(L"Utils\\PaviloProxy.dll");
-        if (engine)
-            ok = ok && suite.AddFromSuite(L"Varnolith\\VarnolithEng.dll");
-        if (compiledTheme)
-            ok = ok && suite.AddFromSuite(theme + L"Varnolith\\varnolith_theme.ui");
-        if (windowXml.empty()) {
-            ok = ok && suite.AddFromSuite(theme + L"Varnolith\\VarnolithWindow.xml");
-        } else {
-            ScopedFile written(suite.Path(L"window.xml"), windowXml);
-            ok = ok && suite.CopyIn(written.Path(), theme + L"Varnolith\\VarnolithWindow.xml");
-        }
-        return ok && suite.Ok();
-    }
-};
 
 // The page's window file without one element.
 std::string WindowXmlWithout(const std::string& element)

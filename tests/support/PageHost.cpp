@@ -1,6 +1,7 @@
 #include "PageHost.h"
 
 #include "MessagePump.h"
+#include "ModalScript.h"
 #include "SuiteTest.h"
 
 #include <algorithm>
@@ -136,6 +137,32 @@ bool PageHost::ScanToList()
     if (!Ok() || !Create())
         return false;
     return PumpUntil([this] { return ListShown(); }, 30000);
+}
+
+PvNode PageHost::ResultRoot() const
+{
+    return PvTest_Find(PageRoot(), L"**1359/@parent");
+}
+
+bool PageHost::ResultShown() const
+{
+    return pvtest::Get(ResultRoot(), L"shown") == L"1";
+}
+
+bool PageHost::CleanToResult()
+{
+    if (!ScanToList())
+        return false;
+    bool confirmed = false;
+    {
+        ModalScript script(L"ConfirmWindow.xml", [&](HWND, PvNode root) {
+            confirmed = PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE) == PV_CLICK_DELIVERED;
+        });
+        if (PvTest_Click(PvTest_Find(PageRoot(), L"1071/1073"), FALSE) != PV_CLICK_DELIVERED || !script.Ran() ||
+            script.TimedOut() || !confirmed)
+            return false;
+    }
+    return PumpUntil([this] { return ResultShown(); }, 30000);
 }
 
 } // namespace vntest

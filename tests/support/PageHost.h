@@ -72,6 +72,12 @@ public:
     bool ListShown() const;
     // Create, then the first scan pumped until the list view shows.
     bool ScanToList();
+    // The tree of CleanResultWindow.xml inside the page; null without a page.
+    PvNode ResultRoot() const;
+    bool ResultShown() const;
+    // ScanToList, then Clean with every ticked program confirmed, pumped
+    // until the result view shows after the clean animation.
+    bool CleanToResult();
 
     HWND Window() const { return m_window.Get(); }
     PaviloUI::Isite_engine* Engine() const { return m_engine.Get(); }
