@@ -23,18 +23,35 @@ const wchar_t kReminderXml[] = L"VarnolithMiniWnd.xml";
 const wchar_t kConfirmXml[] = L"ConfirmWindow.xml";
 const wchar_t kDetailXml[] = L"VarnolithDetailWnd.xml";
 const wchar_t kHistoryXml[] = L"CleanHistoryWindow.xml";
-// The reminder cleans these three of the sample catalogue, whose scripted
-// outcomes differ: removed; failed; removed, restart needed.
-const wchar_t* const kCleanedNames[] = {L"弹窗精灵", L"QuickGet Downloader", L"WiFi共享精灵"};
+const wchar_t kRebootXml[] = L"RebootMsgbox.xml";
+const wchar_t kCleanFailXml[] = L"CleanFailWindow.xml";
+// The reminder and then the page clean three programs each of the sample
+// catalogue, whose scripted outcomes differ: removed; failed; removed,
+// restart needed. The page takes none that the reminder removed.
+const std::set<std::wstring> kReminderCleans = {L"弹窗精灵", L"QuickGet Downloader", L"WiFi共享精灵"};
+const std::set<std::wstring> kPageCleans = {L"SearchBar Toolbar Helper", L"QuickGet Downloader", L"极光下载器"};
 // The engine's events come this far apart for the reminder, so its clean
 // is slow enough to be seen.
 const char kReminderEventDelay[] = "event_delay_ms = 150\n";
+// The page's clean ends this much later, so its animation is seen mid-way.
+const char kPageCleanEndDelay[] = "clean_end_delay_ms = 2500\n";
 // The engine's catalogue: the sample one beside it unless this names another.
 const wchar_t kCatalogueVariable[] = L"VARNOLITH_ENG_CATALOG";
 
 struct Failure {
     int code;
     std::wstring message;
+};
+
+// What the tour does to a modal window once it has its picture; FALSE
+// when the window does not take it.
+using ModalAnswer = std::function<bool(HWND modal)>;
+
+// A property of an element of the page (path from its root) in a state.
+struct PageProperty {
+    const wchar_t* path;
+    const wchar_t* name;
+    const wchar_t* value;
 };
 
 class TourRun {
@@ -51,6 +68,11 @@ public:
     bool PageList();
     bool PageDetail();
     bool PageHistory();
+    bool PageConfirm();
+    bool PageCleaning();
+    bool PageRestart();
+    bool PageResult();
+    bool PageFailures();
     bool ClosePage();
 
     const Failure& Fail() const { return m_failure; }
@@ -64,12 +86,27 @@ private:
     }
     bool Until(const std::function<bool()>& done, const wchar_t* what);
     bool Shoot(HWND hwnd, const wchar_t* file, const wchar_t* what);
-    // Clicks trigger; when the modal window of xml is up and painted, shoots
-    // it and closes it.
-    bool ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger);
-    bool SlowReminderEngine();
+    // Waits until the page is in state (named by stateName), then shoots it.
+    bool ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
+                   const wchar_t* what);
+    // Clicks trigger (none: the window comes by itself while the tour
+    // waits); when the modal window of xml is up and painted, shoots it
+    // and answers it.
+    bool ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger,
+                    const ModalAnswer& answer);
+    static bool CloseModal(HWND modal);
+    // A click on the element at path in the modal window.
+    ModalAnswer Press(const wchar_t* path) const;
+    // Runs create (which makes an engine object) with the sample catalogue
+    // plus one [engine] setting as the engine's catalogue.
+    bool WithEngineSetting(const char* setting, const std::function<bool()>& create);
+    // Ticks exactly the rows of list whose name (child nameId) is in keep;
+    // rows without a check box (checkId) are left alone.
+    bool TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkId, const std::set<std::wstring>& keep,
+                  const wchar_t* window);
     static void CALLBACK OnModalTick(HWND, UINT, UINT_PTR, DWORD);
     PvNode InReminder(const wchar_t* path) const { return m_fw.Find(m_fw.TreeOf(m_reminder), path); }
+    PvNode InPage(const wchar_t* path) const { return m_fw.Find(m_page.PageRoot(), path); }
 
     const Framework& m_fw;
     HMODULE m_library;
@@ -77,7 +114,6 @@ private:
     PopupManager m_manager;
     PageWindow m_page;
     HWND m_reminder = nullptr;
-    std::wstring m_catalogue;
     struct Picture {
         std::wstring file;
         int width, height;
@@ -89,26 +125,35 @@ private:
 
 struct ModalShot {
     TourRun* self;
-    HWND* modal;
-    bool* shot;
     const wchar_t* file;
     const wchar_t* what;
+    const ModalAnswer* answer;
+    HWND modal;
+    DWORD builtAt;
     int visibleTicks;
-    DWORD start;
+    bool acted;
+    bool shot;
+    bool answered;
 };
 ModalShot* g_modalShot = nullptr; // the modal window being shot, on this thread
 
 void CALLBACK TourRun::OnModalTick(HWND, UINT, UINT_PTR, DWORD)
 {
     ModalShot* p = g_modalShot;
-    if (!p || !*p->modal || !::IsWindow(*p->modal))
+    if (!p || !p->modal || !::IsWindow(p->modal))
         return;
-    const bool late = ::GetTickCount() - p->start > kModalMs;
-    if (!late && (!::IsWindowVisible(*p->modal) || ++p->visibleTicks < 4))
+    // One that never shows or never takes its answer must not hold the tour.
+    if (::GetTickCount() - p->builtAt > kModalMs) {
+        ::PostMessageW(p->modal, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (p->acted || !::IsWindowVisible(p->modal) || ++p->visibleTicks < 4)
         return; // a few turns of its loop after it showed: painted by then
-    if (!late && !*p->shot)
-        *p->shot = p->self->Shoot(*p->modal, p->file, p->what);
-    ::PostMessageW(*p->modal, WM_CLOSE, 0, 0);
+    p->acted = true;
+    p->shot = p->self->Shoot(p->modal, p->file, p->what);
+    p->answered = (*p->answer)(p->modal);
+    if (!p->answered)
+        ::PostMessageW(p->modal, WM_CLOSE, 0, 0);
 }
 
 std::wstring PicturesDir()
@@ -142,26 +187,67 @@ bool TourRun::Shoot(HWND hwnd, const wchar_t* file, const wchar_t* what)
     return true;
 }
 
-// The sample catalogue beside the engine, its events slowed down, for the
-// reminder's own engine only: the engine reads the catalogue named then.
-bool TourRun::SlowReminderEngine()
+// The engine reads the catalogue named when an engine object is created:
+// the variable is set for create only, so each window's engine has its own.
+bool TourRun::WithEngineSetting(const char* setting, const std::function<bool()>& create)
 {
     std::ifstream in((ExeFolder() + L"Varnolith\\VarnolithEng.catalog").c_str(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string catalogue = text.str();
-    const size_t engine = catalogue.find("[engine]\n");
+    const std::string section = "[engine]\n";
+    const size_t engine = catalogue.find(section);
     if (engine == std::string::npos)
         return Failed(2, L"the engine's sample catalogue has no [engine] section");
-    catalogue.insert(engine + 9, kReminderEventDelay);
+    catalogue.insert(engine + section.size(), setting);
     wchar_t dir[MAX_PATH] = {};
     wchar_t file[MAX_PATH] = {};
     if (!::GetTempPathW(ARRAYSIZE(dir), dir) || !::GetTempFileNameW(dir, L"vnc", 0, file))
-        return Failed(2, L"cannot write the reminder's catalogue");
-    m_catalogue = file;
-    std::ofstream(m_catalogue.c_str(), std::ios::binary | std::ios::trunc) << catalogue;
-    ::SetEnvironmentVariableW(kCatalogueVariable, m_catalogue.c_str());
+        return Failed(2, L"cannot write a catalogue for the engine");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << catalogue;
+    ::SetEnvironmentVariableW(kCatalogueVariable, file);
+    const bool created = create();
+    ::SetEnvironmentVariableW(kCatalogueVariable, nullptr);
+    ::DeleteFileW(file);
+    return created;
+}
+
+bool TourRun::TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkId, const std::set<std::wstring>& keep,
+                       const wchar_t* window)
+{
+    size_t kept = 0;
+    std::wstring listed;
+    for (int i = 0;; ++i) {
+        PvNode row = m_fw.Find(list, (L"#" + std::to_wstring(i)).c_str());
+        if (!row)
+            break;
+        PvNode check = m_fw.Find(row, checkId);
+        if (!check)
+            continue;
+        const std::wstring name = m_fw.Get(row, nameId, L"text");
+        listed += (listed.empty() ? L"" : L", ") + name;
+        const bool wanted = keep.count(name) > 0;
+        kept += wanted;
+        const bool ticked = m_fw.Get(check, L"check") != L"0";
+        if (wanted != ticked && m_fw.Click(check, FALSE) != PV_CLICK_DELIVERED)
+            return Failed(2, std::wstring(L"a check box of ") + window + L" does not take a click");
+    }
+    if (kept != keep.size())
+        return Failed(2, std::wstring(window) + L" does not list the three programs the tour cleans; it lists: " +
+                             listed);
     return true;
+}
+
+bool TourRun::ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
+                        const wchar_t* what)
+{
+    const auto reached = [&] {
+        for (const PageProperty& p : state)
+            if (m_fw.Get(InPage(p.path), p.name) != p.value)
+                return false;
+        return true;
+    };
+    return Until(reached, stateName) && Shoot(m_page.Window(), file, what);
 }
 
 bool TourRun::ReminderFindings()
@@ -169,35 +255,14 @@ bool TourRun::ReminderFindings()
     std::wstring error;
     if (!m_manager.Init(error))
         return Failed(2, error);
-    if (!SlowReminderEngine())
+    if (!WithEngineSetting(kReminderEventDelay, [&] { return m_manager.ShowReminder(error) || Failed(2, error); }))
         return false;
-    const bool shown = m_manager.ShowReminder(error);
-    ::SetEnvironmentVariableW(kCatalogueVariable, nullptr);
-    ::DeleteFileW(m_catalogue.c_str());
-    if (!shown)
-        return Failed(2, error);
     if (!Until([&] { return (m_reminder = m_ready.Last(kReminderXml)) && ::IsWindowVisible(m_reminder); },
                L"the reminder window"))
         return false;
     // Only the three programs whose outcomes the tour shows stay ticked.
-    const std::set<std::wstring> keep(std::begin(kCleanedNames), std::end(kCleanedNames));
-    size_t kept = 0;
-    std::wstring listed;
-    for (int i = 0;; ++i) {
-        PvNode row = InReminder((L"**1384/#" + std::to_wstring(i)).c_str());
-        if (!row)
-            break;
-        const std::wstring name = m_fw.Get(row, L"1387", L"text");
-        listed += (listed.empty() ? L"" : L", ") + name;
-        const bool wanted = keep.count(name) > 0;
-        kept += wanted;
-        const bool ticked = m_fw.Get(row, L"1393", L"check") != L"0";
-        if (wanted != ticked && m_fw.Click(m_fw.Find(row, L"1393"), FALSE) != PV_CLICK_DELIVERED)
-            return Failed(2, L"a check box of the reminder window does not take a click");
-    }
-    if (kept != keep.size())
-        return Failed(2, L"the reminder window does not list the three programs the tour cleans; it lists: " +
-                             listed);
+    if (!TickOnly(InReminder(L"**1384"), L"1387", L"1393", kReminderCleans, L"the reminder window"))
+        return false;
     PumpUntil([] { return false; }, kPaintMs);
     return Shoot(m_reminder, L"tour-reminder-findings.png", L"the reminder's findings, three of them ticked");
 }
@@ -234,49 +299,111 @@ bool TourRun::ReminderResult()
 bool TourRun::PageList()
 {
     std::wstring error;
-    if (!m_page.Create(error))
-        return Failed(2, error);
-    if (!Until([&] { return m_fw.Get(m_page.PageRoot(), L"1071/1115", L"shown") == L"1"; }, L"the page's list"))
+    if (!WithEngineSetting(kPageCleanEndDelay, [&] { return m_page.Create(error) || Failed(2, error); }))
         return false;
-    return Shoot(m_page.Window(), L"tour-page-list.png", L"the page's list of the sample catalogue");
+    return ShootPage({{L"1071/1115", L"shown", L"1"}}, L"the page's list", L"tour-page-list.png",
+                     L"the page's list of the sample catalogue");
 }
 
-bool TourRun::ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger)
+bool TourRun::ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger,
+                         const ModalAnswer& answer)
 {
-    HWND modal = nullptr;
-    bool shot = false;
-    m_ready.OnReady(xml, [&](HWND hwnd) { modal = hwnd; });
-    // The click runs the modal window's loop; a thread timer (dispatched by
-    // that loop) shoots the window once it is up, then closes it.
-    ModalShot pending{this, &modal, &shot, file, what, 0, ::GetTickCount()};
+    ModalShot pending{this, file, what, &answer, nullptr, 0, 0, false, false, false};
+    m_ready.OnReady(xml, [&](HWND hwnd) {
+        pending.modal = hwnd;
+        pending.builtAt = ::GetTickCount();
+    });
+    // The window's own loop runs inside the click (or inside the page's
+    // timer); a thread timer, dispatched by that loop, shoots and answers it.
     g_modalShot = &pending;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &TourRun::OnModalTick);
-    const int clicked = m_fw.Click(trigger, FALSE);
+    const int clicked = trigger ? m_fw.Click(trigger, FALSE) : PV_CLICK_DELIVERED;
+    if (!trigger)
+        PumpUntil([&] { return pending.modal && !::IsWindow(pending.modal); }, kStateMs);
+    const bool gone = pending.modal && !::IsWindow(pending.modal);
     ::KillTimer(nullptr, timer);
     g_modalShot = nullptr;
     m_ready.Clear(xml);
     if (clicked != PV_CLICK_DELIVERED)
-        return Failed(2, std::wstring(L"the link that opens ") + xml + L" does not take a click");
-    if (!modal)
-        return Failed(2, std::wstring(L"the window ") + xml + L" was not built");
-    if (!shot && m_failure.code == 0)
-        return Failed(4, std::wstring(L"the window ") + xml + L" did not show within " +
+        return Failed(2, std::wstring(L"the control that opens ") + xml + L" does not take a click");
+    if (!pending.modal)
+        return Failed(trigger ? 2 : 4, std::wstring(L"the window ") + xml + L" was not built");
+    if (m_failure.code != 0)
+        return false;
+    if (!pending.shot || !gone)
+        return Failed(4, std::wstring(L"the window ") + xml + L" did not show and go within " +
                              std::to_wstring(kModalMs / 1000) + L" seconds");
-    return shot;
+    if (!pending.answered)
+        return Failed(2, std::wstring(L"the window ") + xml + L" does not take the tour's answer");
+    return true;
+}
+
+bool TourRun::CloseModal(HWND modal)
+{
+    return ::PostMessageW(modal, WM_CLOSE, 0, 0) != FALSE;
+}
+
+ModalAnswer TourRun::Press(const wchar_t* path) const
+{
+    return [this, path](HWND modal) {
+        return m_fw.Click(m_fw.Find(m_fw.TreeOf(modal), path), FALSE) == PV_CLICK_DELIVERED;
+    };
 }
 
 bool TourRun::PageDetail()
 {
     return ShootModal(kDetailXml, L"tour-page-detail.png", L"the detail of the page's first program",
-                      m_fw.Find(m_page.PageRoot(), L"1305/#0/1246"));
+                      InPage(L"1305/#0/1246"), &TourRun::CloseModal);
 }
 
 bool TourRun::PageHistory()
 {
-    if (m_fw.Get(m_page.PageRoot(), L"1071/1122", L"shown") != L"1")
+    if (m_fw.Get(InPage(L"1071/1122"), L"shown") != L"1")
         return Failed(2, L"the page offers no cleanup history after the reminder's clean");
     return ShootModal(kHistoryXml, L"tour-page-history.png", L"the cleanup history, the reminder's clean in it",
-                      m_fw.Find(m_page.PageRoot(), L"1071/1122"));
+                      InPage(L"1071/1122"), &TourRun::CloseModal);
+}
+
+bool TourRun::PageConfirm()
+{
+    if (!TickOnly(InPage(L"1305"), L"1246", L"1244", kPageCleans, L"the page"))
+        return false;
+    return ShootModal(kConfirmXml, L"tour-page-confirm.png", L"the confirmation of the page's clean, three programs",
+                      InPage(L"1071/1073"), Press(L"1112/1071"));
+}
+
+// Mid-way: the full trash can, its movie and the tip under it.
+bool TourRun::PageCleaning()
+{
+    return ShootPage({{L"1256", L"shown", L"1"},
+                      {L"1256", L"image", L"IDI_LAJITONG_FULL"},
+                      {L"1274", L"shown", L"1"},
+                      {L"1274", L"image", L"IDI_CLEAN_MOVIE"},
+                      {L"1303", L"shown", L"1"}},
+                     L"the page's clean movie", L"tour-page-cleaning.png",
+                     L"the page cleaning: the trash can and its movie");
+}
+
+// The page asks from its own timer once the result view is up.
+bool TourRun::PageRestart()
+{
+    return ShootModal(kRebootXml, L"tour-page-restart.png", L"the restart prompt, answered Cancel", nullptr,
+                      Press(L"**1374"));
+}
+
+// The result view's root, its success panel and the result picture.
+bool TourRun::PageResult()
+{
+    return ShootPage({{L"**1359/@parent", L"shown", L"1"},
+                      {L"**1359", L"shown", L"1"},
+                      {L"**1359/1260", L"shown", L"1"}},
+                     L"the page's result view", L"tour-page-result.png", L"the page's result: two removed, one failed");
+}
+
+bool TourRun::PageFailures()
+{
+    return ShootModal(kCleanFailXml, L"tour-page-failures.png", L"the page's clean failure dialog",
+                      InPage(L"**1362"), &TourRun::CloseModal);
 }
 
 // As a person closes it: the window's close button.
@@ -306,8 +433,11 @@ const TourStep kSteps[] = {
     {L"the page scans and lists", &TourRun::PageList},
     {L"the page opens a program's detail", &TourRun::PageDetail},
     {L"the page opens the cleanup history", &TourRun::PageHistory},
-    // The page's own clean goes here once its windows exist: confirmation,
-    // cleaning, result view, restart prompt (answered Cancel), failure dialog.
+    {L"the page asks to confirm its clean", &TourRun::PageConfirm},
+    {L"the page cleans", &TourRun::PageCleaning},
+    {L"the page asks for a restart", &TourRun::PageRestart},
+    {L"the page shows its result", &TourRun::PageResult},
+    {L"the page lists its clean's failure", &TourRun::PageFailures},
     {L"the page closes", &TourRun::ClosePage},
 };
 

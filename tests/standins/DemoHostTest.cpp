@@ -232,8 +232,11 @@ const DWORD kBarDone = 0x4CB050;        // a progress bar's done part
 const DWORD kBarTrack = 0xE8E8E8;
 const DWORD kTitleMovie = 0xFFAA00;     // IDI_TITLE_MOVIE while cleaning
 const DWORD kTitleStill = 0x40A040;     // IDI_TITLE
-const DWORD kPageTitle = 0xE8F2FC;
+const DWORD kPageTitle = 0xE8F2FC;     // the page's and its dialogs' title strips
 const DWORD kRogueBar = 0xF80000;
+const DWORD kCanFull = 0x607E9C;       // IDI_LAJITONG_FULL
+const DWORD kCleanMovie = 0x8CAAC8;    // IDI_CLEAN_MOVIE
+const DWORD kResultPicture = 0x4CB050; // IDI_RESULT_BIG_PIC
 
 struct Area {
     const char* what;
@@ -292,6 +295,31 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
           {"the reminder's two removed programs", {60, 60, 330, 140}, 0xFFFFFF, 0},
           {"nothing more below them", {0, 150, 560, 330}, 0xFFFFFF, 560 * 180 - 10},
           {"the close button", {0, 340, 560, 400}, kButton, 100}}},
+        {"tour-page-confirm.png", L"ConfirmWindow.xml", {},
+         {{"the title strip", {0, 0, 420, 28}, kPageTitle, 420 * 28 / 2},
+          {"the three programs' marks", {0, 66, 24, 160}, kTickMark, 100},
+          {"no further row", {0, 170, 420, 232}, kTickMark, -1},
+          {"OK and Cancel", {245, 238, 410, 262}, kButton, 2 * 80 * 24 / 2}}},
+        {"tour-page-cleaning.png", L"VarnolithWindow.xml", {},
+         {{"the full trash can", {287, 150, 473, 336}, kCanFull, 186 * 186 / 2},
+          {"the clean movie on it", {287, 150, 473, 336}, kCleanMovie, 32 * 32 / 2},
+          {"the tip under the can", {287, 338, 473, 358}, 0xF7F7F7, 0},
+          {"no title panel", {0, 0, 760, 520}, kPageTitle, -1}}},
+        {"tour-page-restart.png", L"RebootMsgbox.xml", {},
+         {{"the title strip", {0, 0, 374, 36}, kPageTitle, 374 * 36 / 2},
+          {"the question", {24, 60, 350, 120}, 0xFFFFFF, 0},
+          {"restart now and later", {174, 168, 360, 196}, kButton, 2 * 88 * 28 / 2}}},
+        {"tour-page-result.png", L"VarnolithWindow.xml", {},
+         {{"the result picture", {60, 80, 220, 240}, kResultPicture, 160 * 160 / 2},
+          {"the summary line", {250, 124, 700, 148}, 0xFFFFFF, 0},
+          {"the failure link", {455, 90, 600, 114}, 0xFFFFFF, 0},
+          {"no clean movie any more", {0, 0, 760, 520}, kCleanMovie, -1},
+          {"no title panel", {0, 0, 760, 520}, kPageTitle, -1}}},
+        {"tour-page-failures.png", L"CleanFailWindow.xml", {},
+         {{"the list header", {0, 44, 410, 70}, 0xF3F3F3, 410 * 26 / 3},
+          {"the failed program", {28, 70, 298, 98}, 0xFFFFFF, 0},
+          {"nothing more below it", {2, 100, 408, 288}, 0xFFFFFF, 406 * 188 - 10},
+          {"the close button", {310, 300, 398, 326}, kButton, 88 * 26 / 2}}},
     };
     for (const TourPicture& expected : pictures) {
         SCOPED_TRACE(expected.file);
