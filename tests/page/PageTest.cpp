@@ -360,7 +360,7 @@ TEST_F(PageTest, OnlyAResizeOfTheHostElementMovesTheCleanTip)
     ComPtr<Isite> canSite = Child<Isite>(host.HostElement(), 1256);
     ASSERT_TRUE(canSite);
     canSite->GetRect(&can);
-    const LONG width = 160, height = 20; // the tip's size in the window file
+    const LONG width = 110, height = 20; // the tip's size in the window file
     const LONG left = can.left + ((can.right - can.left) - width) / 2;
     EXPECT_EQ(Get(tip, L"rect"), RectText(RECT{left, can.bottom + 2, left + width, can.bottom + 2 + height}));
     EXPECT_NE(Get(tip, L"rect"), before);

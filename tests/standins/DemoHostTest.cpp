@@ -312,7 +312,7 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
         {"tour-page-result.png", L"VarnolithWindow.xml", {},
          {{"the result picture", {60, 80, 220, 240}, kResultPicture, 160 * 160 / 2},
           {"the summary line", {250, 124, 700, 148}, 0xFFFFFF, 0},
-          {"the failure link", {455, 90, 600, 114}, 0xFFFFFF, 0},
+          {"the failure link", {340, 90, 485, 114}, 0xFFFFFF, 0},
           {"no clean movie any more", {0, 0, 760, 520}, kCleanMovie, -1},
           {"no title panel", {0, 0, 760, 520}, kPageTitle, -1}}},
         {"tour-page-failures.png", L"CleanFailWindow.xml", {},
