@@ -283,6 +283,8 @@ void CPopConfirmWnd::AddHomePageRow(IUnknown* templ, size_t program)
     ModifyElementStyleEx(text.Get(), kNameStyleEx, 0);
     MoveElement(text.Get(), textLeft + kHomePageTextGap, KEEP_COORD, KEEP_COORD, KEEP_COORD);
     ShowElement(GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_LABEL).Get(), FALSE);
+    // The template's icon place lies over this row's tick box.
+    ShowElement(GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_ICON).Get(), FALSE);
     m_rows.push_back(record);
 }
 

@@ -807,6 +807,8 @@ TEST_F(MiniTest, HomePageRowsFollowTheirProgramsAndOnlyATickedOneIsSent)
             snapshot();
         };
         // Rows: Gamma, Beta, Beta's home page, Alpha, Alpha's home page.
+        for (const wchar_t* homeRow : {L"#2/1319", L"#4/1319"})
+            EXPECT_EQ(Prop(PvTest_Find(list, homeRow), L"shown"), L"0") << "no icon over a home-page tick box";
         snapshot();
         click(1); // Beta off: its home page too
         click(2); // Beta's home page on: Beta too
