@@ -427,14 +427,24 @@ install_days = 300
     ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
     ASSERT_TRUE(host.ConfirmClean());
     const UINT_PTR kMoveTimer = 15003;
-    Capture moving;
-    ASSERT_TRUE(PumpUntil([&] { return host.Timers().Count(kMoveTimer) >= 5; }, 10000));
-    moving = ShootHost(host);
+    // Taken at the fifth step exactly: painted and captured with no message
+    // dispatched in between, so no later tick moves anything first.
+    ASSERT_TRUE(PumpEachUntil([&] { return host.Timers().Count(kMoveTimer) >= 5; }, 10000));
+    ASSERT_EQ(host.Timers().Count(kMoveTimer), 5u);
+    ::RedrawWindow(host.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::GdiFlush();
+    // A look into the queue for a message nobody sends: it takes nothing,
+    // yet the system brings the painted window to the screen meanwhile.
+    MSG none;
+    ::PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+    const Capture moving = CaptureClient(host.Window());
     ASSERT_EQ(moving.width, 760);
     EXPECT_TRUE(SaveCapturePng(moving, ScreenshotDir() + L"clean-moving.png"));
     EXPECT_EQ(moving.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 0) << "no title panel";
     EXPECT_EQ(moving.CountIn(RECT{10, 94, 755, 518}, 0xFF6600u), 0) << "no list bars";
-    EXPECT_GT(moving.CountIn(RECT{0, 300, 760, 520}, 0x7896B4u), 186 * 100) << "the empty can, rising";
+    // The can rises 37 pixels a step from the page's bottom (520) to its place (150).
+    EXPECT_GT(moving.CountIn(RECT{287, 335, 473, 520}, 0x7896B4u), 186 * 185 / 2) << "the empty can, halfway up";
+    EXPECT_EQ(moving.CountIn(RECT{287, 150, 473, 334}, 0x7896B4u), 0) << "not at its place yet";
     EXPECT_GT(moving.CountIn(RECT{40, 100, 400, 300}, 0xB4C4D6u), 48 * 48) << "default icons on their way";
 
     PvNode movie = PvTest_Find(host.PageRoot(), L"1274");

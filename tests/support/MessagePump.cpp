@@ -28,6 +28,24 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms)
     }
 }
 
+bool PumpEachUntil(const std::function<bool()>& done, DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        MSG msg;
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+            continue;
+        }
+        const DWORD spent = ::GetTickCount() - start;
+        if (spent >= ms)
+            return done();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent < 10 ? ms - spent : 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
 void PumpFor(DWORD ms)
 {
     PumpUntil(nullptr, ms);

@@ -10,6 +10,9 @@ namespace vntest {
 // Dispatches messages until done() answers true (checked after each round)
 // or ms have passed; the last answer of done().
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
+// As PumpUntil, but done() is asked after every single message, so the
+// wait ends at the very message that brought the state (a timer's n-th tick).
+bool PumpEachUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Dispatches messages for ms milliseconds.
 void PumpFor(DWORD ms);
 // Dispatches what waits in this thread's queue now, as an owner's loop
