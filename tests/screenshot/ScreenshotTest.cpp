@@ -191,6 +191,12 @@ bool PageListShown(PageHost& host)
     return pvtest::Get(PvTest_Find(host.PageRoot(), L"1071/1115"), L"shown") == L"1";
 }
 
+// The page made in host and scanned to its list, shown at its full size.
+bool ShowListedPage(PageHost& host)
+{
+    return host.Ok() && ShootPage(host, [&] { return PageListShown(host); }).width == 760;
+}
+
 const char kShotCatalogue[] = u8R"(
 [soft 901]
 name = 流氓推广
@@ -339,8 +345,7 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host(RECT{0, 0, 760, 520});
-    ASSERT_TRUE(host.Ok());
-    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(ShowListedPage(host));
     Capture cap;
     ModalScript script(L"ConfirmWindow.xml", [&](HWND hwnd, PvNode root) {
         RECT frame{0, 0, 420, 269};
@@ -423,8 +428,7 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host(RECT{0, 0, 760, 520});
-    ASSERT_TRUE(host.Ok());
-    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(ShowListedPage(host));
     ASSERT_TRUE(host.ConfirmClean());
     const UINT_PTR kMoveTimer = 15003;
     // Taken at the fifth step exactly: painted and captured with no message
@@ -489,8 +493,7 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host(RECT{0, 0, 760, 520});
-    ASSERT_TRUE(host.Ok());
-    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(ShowListedPage(host));
     ASSERT_TRUE(CleanToResultView(host));
     Capture cap = ShootHost(host);
     ASSERT_EQ(cap.width, 760);
@@ -528,8 +531,7 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host(RECT{0, 0, 760, 520});
-    ASSERT_TRUE(host.Ok());
-    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(ShowListedPage(host));
     ASSERT_TRUE(CleanToResultView(host));
     Capture cap = ShootHost(host);
     ASSERT_EQ(cap.width, 760);
@@ -554,8 +556,7 @@ last_use_days = 100
 install_days = 300
 )");
     PageHost host(RECT{0, 0, 760, 520});
-    ASSERT_TRUE(host.Ok());
-    ASSERT_EQ(ShootPage(host, [&] { return PageListShown(host); }).width, 760);
+    ASSERT_TRUE(ShowListedPage(host));
     // The confirmation answered first: one ready hook at a time.
     ASSERT_TRUE(host.ConfirmClean());
     Capture cap;
