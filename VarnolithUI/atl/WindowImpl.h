@@ -5,9 +5,11 @@
 // (TRUE when it handled the message) and may hide OnFinalMessage(HWND),
 // which runs after the window is gone and may delete the object, and
 // GetWndClassStyle() / GetWndBackground(), the class style and brush. The
-// object is kept in the window from WM_NCCREATE on; messages before it go
-// to DefWindowProc. A WM_NCDESTROY or WM_DESTROY posted by anyone never
-// reaches the object: only the window's real end finishes it. The class is registered once per process with the
+// object is bound once, at the window's first message, from the record
+// Create leaves on its thread (never from a message's parameter); a
+// creation or destruction message that the system did not make never
+// reaches it, and only the window's real end finishes it
+// (atl/LifecycleGuard.h). The class is registered once per process with the
 // library's module.
 #include "Module.h"
 #include "atl/MessageState.h"
@@ -30,9 +32,10 @@ public:
     {
         if (!Register())
             return nullptr;
+        CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_NCCREATE | AWAIT_CREATE);
         return ::CreateWindowExW(exStyle, T::GetWndClassName(), title, style, rect.left, rect.top,
                                  rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
-                                 ModuleInstance(), static_cast<T*>(this));
+                                 ModuleInstance(), nullptr);
     }
 
     BOOL DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
@@ -66,37 +69,43 @@ protected:
     ~CWindowImpl() = default;
 
 private:
+    // The tag of this class's windows in the binding table.
+    static const void* Kind()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
     // Nothing thrown leaves the procedure: a message whose handling threw
     // answers 0.
     static LRESULT CALLBACK StartWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     {
         try {
-            T* self;
-            if (msg == WM_NCCREATE) {
-                self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-                self->m_hWnd = hwnd;
-                ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-                self->m_state.Bind(hwnd);
-            } else {
-                self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-            }
+            bool bound = false;
+            T* self = static_cast<T*>(FindWindowObject(hwnd, Kind(), &bound));
             if (!self)
                 return ::DefWindowProcW(hwnd, msg, wp, lp);
-            return self->Dispatch(hwnd, msg, wp, lp);
+            if (bound) {
+                self->m_hWnd = hwnd;
+                self->m_state.Bind(hwnd);
+            }
+            return self->Dispatch(hwnd, msg, wp, lp, bound);
         } catch (...) {
             return 0;
         }
     }
 
-    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool bindingMessage)
     {
+        // Made up by someone else: answered here, seen by nobody.
+        if (!m_state.Admits(hwnd, msg, bindingMessage))
+            return 0;
         T* self = static_cast<T*>(this);
         m_state.Enter();
         LRESULT result = 0;
         if (!CallMessageMap(self, hwnd, msg, wp, lp, result))
             result = ::DefWindowProcW(hwnd, msg, wp, lp);
         if (msg == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             m_state.Unbind(hwnd);
             m_hWnd = nullptr;
         }
