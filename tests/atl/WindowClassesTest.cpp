@@ -362,8 +362,9 @@ TEST(WindowImpl, EveryRealEndFinishesTheObject)
         TestWindow window;
         TestDialog dialog;
         ASSERT_TRUE(window.Create(outer, r, L"w", c.style));
-        if (c.withDialog)
+        if (c.withDialog) {
             ASSERT_TRUE(dialog.Create(outer));
+        }
         EXPECT_TRUE(::DestroyWindow(outer));
         EXPECT_TRUE(window.finished);
         EXPECT_EQ(window.m_hWnd, nullptr);

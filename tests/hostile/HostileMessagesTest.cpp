@@ -27,8 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,10 @@ const wchar_t kConfirmXml[] = L"ConfirmWindow.xml";
 const wchar_t kRebootXml[] = L"RebootMsgbox.xml";
 
 const std::vector<std::wstring> kEveryMessage = {L"engine", L"lifecycle"};
+
+// What a host writes to the debug output first, so the parent knows it reads
+// the host's lines.
+const char kHostMark[] = "varnolith hostile host";
 
 std::wstring Prop(PvNode node, const wchar_t* prop)
 {
@@ -217,6 +224,7 @@ VN_CHILD_CASE(HostileReminderHost)
 {
     if (args.size() < 2)
         return 100;
+    ::OutputDebugStringA(kHostMark);
     HostChecks check;
     atl::UniqueHandleNull hold(::CreateEventW(nullptr, TRUE, FALSE, args[1].c_str()));
     {
@@ -395,6 +403,7 @@ VN_CHILD_CASE(HostilePageHost)
 {
     if (args.size() < 2)
         return 100;
+    ::OutputDebugStringA(kHostMark);
     HostChecks check;
     atl::UniqueHandleNull hold(::CreateEventW(nullptr, TRUE, TRUE, args[1].c_str()));
     PageHost host;
@@ -513,16 +522,33 @@ VN_CHILD_CASE(HostilePageHost)
 
 // ---- the parent ---------------------------------------------------------------
 
+// The lines of Wine's debug output that a process wrote (+pid names it),
+// from the file run_with_wine_log.sh keeps.
+std::vector<std::string> WineLogOf(DWORD pid)
+{
+    const wchar_t* path = _wgetenv(L"VARNOLITH_WINE_LOG");
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), "%04lx:", static_cast<unsigned long>(pid));
+    std::vector<std::string> lines;
+    std::istringstream text(path ? ReadFileText(path) : std::string());
+    for (std::string line; std::getline(text, line);) {
+        if (line.compare(0, std::strlen(prefix), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 // Runs a host child with the +seh channel on and checks what it left.
 void RunHost(const wchar_t* name, const std::string& catalogue, const wchar_t* hostTag)
 {
+    ASSERT_NE(_wgetenv(L"VARNOLITH_WINE_LOG"), nullptr) << "run through run_with_wine_log.sh";
     const std::string hold = HoldName(hostTag);
     EngineScenario scenario("[engine]\nhold_event = " + hold + "\n" + catalogue);
     TempFolder work;
     TempFolder appData;
     StandinEnv standins;
     EnvVars env = standins.Vars();
-    env.push_back({L"WINEDEBUG", L"+seh"});
+    env.push_back({L"WINEDEBUG", L"+pid,+seh,+debugstr"});
     std::wstring appDataPath = appData.Path();
     appDataPath.pop_back(); // as Windows gives it, without the last backslash
     env.push_back({L"APPDATA", appDataPath});
@@ -533,8 +559,6 @@ void RunHost(const wchar_t* name, const std::string& catalogue, const wchar_t* h
     DWORD code = 0;
     const bool ended = child.Wait(300000, &code);
     const std::string log = ReadFileText(output);
-    ::CopyFileW(output.c_str(), (L"Z:\\tmp\\hostdbg-" + std::wstring(hostTag) + L".txt").c_str(), FALSE);
-    ::CopyFileW((work.Path() + L"hostile-report.txt").c_str(), (L"Z:\\tmp\\hostrep-" + std::wstring(hostTag) + L".txt").c_str(), FALSE);
     std::string failures;
     size_t at = 0;
     while ((at = log.find("FAIL: ", at)) != std::string::npos) {
@@ -545,7 +569,16 @@ void RunHost(const wchar_t* name, const std::string& catalogue, const wchar_t* h
     EXPECT_TRUE(ended);
     EXPECT_EQ(code, 0u) << failures;
     EXPECT_NE(log.find("ok: host done"), std::string::npos) << "the host ran to its end";
-    EXPECT_EQ(log.find("code=c0000005"), std::string::npos) << "an access violation in the host";
+    const std::vector<std::string> seh = WineLogOf(child.Pid());
+    EXPECT_TRUE(std::any_of(seh.begin(), seh.end(),
+                            [](const std::string& line) { return line.find(kHostMark) != std::string::npos; }))
+        << "the host's own debug output is read";
+    std::string violations;
+    for (const std::string& line : seh) {
+        if (line.find("dispatch_exception code=c0000005") != std::string::npos)
+            violations += line + "\n";
+    }
+    EXPECT_EQ(violations, "") << "access violations in the host";
     EXPECT_EQ(log.find("crash: exception"), std::string::npos) << "the host's crash filter reported";
 }
 

@@ -85,7 +85,8 @@ bool HostileRun::Start(ChildProcess& process, HWND sentinel, const std::vector<s
                         QuoteArg(m_reportPath);
     for (const std::wstring& action : actions)
         args += L" " + QuoteArg(action);
-    return process.Start(m_exe, args);
+    // Its own exceptions are not the host's.
+    return process.Start(m_exe, args, {{L"WINEDEBUG", L"-all"}});
 }
 
 bool HostileRun::Answering(HWND sentinel, const std::vector<std::wstring>& actions)
