@@ -33,7 +33,18 @@ struct GuardTable {
         static GuardTable table;
         return table;
     }
+    // The calling thread's record, under cs; null when it has none.
+    ThreadGuard* ThisThread()
+    {
+        auto it = threads.find(::GetCurrentThreadId());
+        return it == threads.end() ? nullptr : &it->second;
+    }
 };
+
+void Erase(std::vector<HWND>& windows, HWND hwnd)
+{
+    windows.erase(std::remove(windows.begin(), windows.end(), hwnd), windows.end());
+}
 
 bool IsCreationMessage(UINT msg)
 {
@@ -57,10 +68,10 @@ void MarkDestroying(HWND hwnd) noexcept
 {
     GuardTable& table = GuardTable::Get();
     CritSecLock lock(table.cs);
-    auto it = table.threads.find(::GetCurrentThreadId());
-    if (it == table.threads.end())
+    ThreadGuard* thread = table.ThisThread();
+    if (!thread)
         return;
-    std::vector<HWND>& marks = it->second.destroying;
+    std::vector<HWND>& marks = thread->destroying;
     // Windows whose destruction is over are handles no more.
     marks.erase(std::remove_if(marks.begin(), marks.end(), [](HWND w) { return !::IsWindow(w); }), marks.end());
     try {
@@ -86,13 +97,13 @@ bool IsBeingDestroyed(HWND hwnd) noexcept
     {
         GuardTable& table = GuardTable::Get();
         CritSecLock lock(table.cs);
-        auto it = table.threads.find(::GetCurrentThreadId());
+        ThreadGuard* thread = table.ThisThread();
         // Without the hook nothing tells a real end apart: believe it
         // rather than keep an object whose window may be gone.
-        if (it == table.threads.end() || !it->second.cbtHook)
+        if (!thread || !thread->cbtHook)
             return true;
         try {
-            marks = it->second.destroying;
+            marks = thread->destroying;
         } catch (...) {
             return true;
         }
@@ -168,17 +179,15 @@ void UnguardWindow(HWND hwnd) noexcept
     {
         GuardTable& table = GuardTable::Get();
         CritSecLock lock(table.cs);
-        auto it = table.threads.find(::GetCurrentThreadId());
-        if (it == table.threads.end())
+        ThreadGuard* thread = table.ThisThread();
+        if (!thread)
             return;
-        std::vector<HWND>& marks = it->second.destroying;
-        marks.erase(std::remove(marks.begin(), marks.end(), hwnd), marks.end());
-        std::vector<HWND>& windows = it->second.windows;
-        windows.erase(std::remove(windows.begin(), windows.end(), hwnd), windows.end());
-        if (!windows.empty())
+        Erase(thread->destroying, hwnd);
+        Erase(thread->windows, hwnd);
+        if (!thread->windows.empty())
             return;
-        gone = std::move(it->second);
-        table.threads.erase(it);
+        gone = std::move(*thread);
+        table.threads.erase(::GetCurrentThreadId());
     }
 }
 

@@ -369,19 +369,6 @@ VN_CHILD_CASE(HostileReminderHost)
 
 // ---- the page host ----------------------------------------------------------
 
-std::vector<std::wstring> PageRows(PageHost& host)
-{
-    std::vector<std::wstring> names;
-    PvNode list = PvTest_Find(host.PageRoot(), L"1305");
-    const int count = std::stoi(Prop(list, L"count"));
-    for (int i = 0; i < count; ++i) {
-        PvNode row = PvTest_Find(list, (L"#" + std::to_wstring(i)).c_str());
-        if (Prop(row, L"id") != L"1254")
-            names.push_back(Prop(PvTest_Find(row, L"1246"), L"text"));
-    }
-    return names;
-}
-
 HWND BridgeWindow()
 {
     return ::FindWindowExW(nullptr, nullptr, L"VarnolithThreadMsgWindow", nullptr);
@@ -459,9 +446,9 @@ VN_CHILD_CASE(HostilePageHost)
     ::SetEvent(hold.get());
     check.That(PumpUntil([&] { return host.ListShown(); }, 30000), "the second scan reaches its list");
     std::wstring listed;
-    for (const std::wstring& row : PageRows(host))
+    for (const std::wstring& row : host.RowNames())
         listed += row + L"|";
-    check.That(PageRows(host) == names, "every program of the scan is listed, in order (" + Narrow(listed) + ")");
+    check.That(host.RowNames() == names, "every program of the scan is listed, in order (" + Narrow(listed) + ")");
     const EngineCounts scanned = EngineCounts::Now();
     check.That(scanned.scans == before.scans + 1 && scanned.stops == before.stops, "one scan more, nothing stopped");
 
