@@ -172,6 +172,8 @@ void CVarnolithUIPage::OnTrashFlyTick(HWND hwnd, UINT_PTR id)
         if (m_scanAnimPhase != ScanAnimPhase::Pause)
             return;
         m_scanAnimPhase = ScanAnimPhase::Flight;
+        m_flightStep = 0; // a flight cut short by a new scan starts again
+        m_flightTargetsSet = FALSE;
         ::SetTimer(hwnd, TIMER_FLY_TO_TRASH, kFlightPeriodMs, &OnTrashFlyTimer);
         return;
     }

@@ -73,7 +73,13 @@ IUnknown* MoveElement(const MoveIconRecord& record)
 
 void CVarnolithUIPage::StartCleanMove()
 {
+    // Each step starts from its beginning, also after one was cut short.
     m_cleanAnimPhase = CleanAnimPhase::Moving;
+    m_moveStep = 0;
+    m_moveStarted = FALSE;
+    m_cleanMovieStarted = FALSE;
+    m_endMovieStarted = FALSE;
+    m_slideStarted = FALSE;
     ::SetTimer(m_hostWnd, TIMER_MOVE_TO_CLEAN, kMovePeriodMs, &OnCleanAnimTimer);
 }
 

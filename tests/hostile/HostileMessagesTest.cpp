@@ -369,9 +369,21 @@ VN_CHILD_CASE(HostileReminderHost)
 
 // ---- the page host ----------------------------------------------------------
 
+BOOL CALLBACK FindBridge(HWND hwnd, LPARAM lp)
+{
+    wchar_t cls[64] = {};
+    if (!::GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) || wcscmp(cls, L"VarnolithThreadMsgWindow") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+}
+
+// The page's bridge window, of this thread (other tests' hosts have theirs).
 HWND BridgeWindow()
 {
-    return ::FindWindowExW(nullptr, nullptr, L"VarnolithThreadMsgWindow", nullptr);
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindBridge, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 struct TickSnapshot {
