@@ -97,7 +97,7 @@ BOOL CCleanFailUIPage::AddFailRow(IVarnolithSoftItem* item)
     }
     if (ComPtr<Isite_text> state = GetChildText(row.Get(), IDC_FAIL_ROW_STATE, FALSE)) {
         SetCtrlText(state.Get(), GetSkinString(m_resources.Get(), L"IDS_CLEANFAIL_STATE_FAIL").c_str());
-        ApplyTextStyle(state.Get(), L"varnolith_title_desc");
+        ApplyTextStyle(UIEngine(), state.Get(), L"varnolith_title_desc");
     }
     return TRUE;
 }

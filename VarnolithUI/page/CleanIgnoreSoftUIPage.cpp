@@ -86,7 +86,8 @@ void CCleanIgnoreSoftUIPage::AddRow(const wchar_t* key)
     content.name = item->GetName();
     content.linkText = linkText.c_str();
     content.linkTextFlag = true;
-    FillCheckRow(m_list.Get(), row.Get(), m_resources.Get(), kRowIds, content);
+    CEngineRowLook look(UIEngine());
+    FillCheckRow(m_list.Get(), row.Get(), m_resources.Get(), look, kRowIds, content);
     AdviseElement(RowCheckBox(row.Get(), kRowIds).Get());
     AdviseElement(RowLink(row.Get(), kRowIds).Get());
     row->SetUserData(RowDataOf(item));

@@ -152,7 +152,8 @@ protected:
     {
         if (m_uiEngine)
             return m_uiEngine.Get();
-        CVarnolithUIPage* page = GetVarnolithUIPage();
+        // The page only when there is one: a dialog never makes a page.
+        CVarnolithUIPage* page = FindVarnolithUIPage();
         return page ? page->GetUIEngine() : nullptr;
     }
 

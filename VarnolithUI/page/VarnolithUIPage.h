@@ -183,9 +183,12 @@ public:
     HWND GetHostWindow() const { return m_hostWnd; }
     CSoftEngHolder* GetEngineHolder() const { return m_holder.get(); }
 
-    // Named skins through the page's own engine (kinds 11 and 9).
+    // Named skins through the page's own engine (kinds 11 and 9), and
+    // applying them to the page's elements.
     BOOL GetTextStyle(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
     BOOL GetElementSkin(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
+    void ApplyTextStyle(IUnknown* element, const wchar_t* name) const;
+    void ApplyElementSkin(IUnknown* element, const wchar_t* name) const;
 
     // IVarnolithHandler, on the user-interface thread (the bridge's window).
     void OnSoftItem(int code, IVarnolithSoftItem* item) override;

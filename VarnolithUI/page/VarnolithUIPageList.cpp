@@ -599,7 +599,7 @@ LONG CVarnolithUIPage::OnRowTextClicked(IDispatch* sender)
 LONG CVarnolithUIPage::OnShowUnsupported()
 {
     // The dialog only informs: what it ends with changes nothing here.
-    CUnSupportSoftUIPage::Show(m_hostWnd, m_unsupported);
+    CUnSupportSoftUIPage::Show(m_hostWnd, m_uiEngine, m_unsupported);
     return 0;
 }
 
@@ -607,6 +607,7 @@ LONG CVarnolithUIPage::OnShowHistory()
 {
     // Deleted entries reach the history link the next time the page counts them.
     CCleanHistoryUIPage dialog;
+    dialog.SetUIEngine(m_uiEngine);
     dialog.DoModal(m_hostWnd);
     return 0;
 }
