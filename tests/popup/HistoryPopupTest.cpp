@@ -4,7 +4,9 @@
 #include "AppDataEnv.h"
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
+#include "PageHost.h"
 #include "PopupFixture.h"
+#include "ScreenCapture.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "UnitChild.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 using namespace vntest;
 using namespace varnolith;
@@ -215,6 +218,67 @@ TEST_F(HistoryPopup, TheReinstallLinkSearchesOrStartsTheSoftwareManager)
     EXPECT_EQ(standins.WaitLogLines("Wareboss ", 1),
               std::vector<std::string>{"Wareboss started [/DOWNLOADSOFT=12345678]"});
     ExpectPopupGone();
+}
+
+// Each row of the pop-up in the look its window names, through the pop-up's
+// own engine, whether or not the process has a page; painted, its reinstall
+// links and names show their text styles' colours.
+TEST_F(HistoryPopup, RowsTakeTheirSkinFontAndTextStylesThroughThePopupsOwnEngine)
+{
+    WriteUnicodeFile(HistoryPath(), L"[11111]\r\nname=甲软件\r\ncleandate=300\r\n"
+                                    L"[22222]\r\nname=Beta Player\r\ncleandate=200\r\n");
+    const std::wstring wanted = L"varnolith_history|clean_normal_black|varnolith_black_title|varnolith_black_title|"
+                                L"varnolith_txt_link";
+    struct Case {
+        const char* name;
+        bool page;
+    } cases[] = {{"no page in the process", false}, {"a page in the process", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EngineScenario> engine;
+        std::unique_ptr<PageHost> page;
+        if (c.page) {
+            engine = std::make_unique<EngineScenario>(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
+            page = std::make_unique<PageHost>();
+            ASSERT_TRUE(page->ScanToList());
+        }
+        struct Seen {
+            std::vector<std::wstring> looks;
+            std::wstring columnSkins;
+            int blueInk[2] = {}, greyInk[2] = {};
+        } seen;
+        const int result = ShowPopup([&](HWND hwnd) {
+            PvNode root = PvTest_TreeOf(hwnd);
+            const host::Capture painted = PaintTree(hwnd);
+            if (!c.page) {
+                EXPECT_TRUE(SaveCapturePng(painted, ScreenshotDir() + L"DeletedWnd-painted.png"));
+            }
+            for (int i = 0; i < 2; ++i) {
+                auto at = [&](const wchar_t* rest) { return PvTest_Find(root, RowPath(i, rest).c_str()); };
+                seen.looks.push_back(PopProp(at(L""), L"skin") + L"|" + PopProp(at(L"1321/1322"), L"font") + L"|" +
+                                     PopProp(at(L"1321/1324"), L"textStyle") + L"|" +
+                                     PopProp(at(L"1325"), L"textStyle") + L"|" + PopProp(at(L"1326"), L"textStyle"));
+                const RECT link = ParseRect(PopProp(at(L"1326"), L"rect"));
+                seen.blueInk[i] = CountBlueInk(painted, link);
+                seen.greyInk[i] = CountGreyInk(painted, link);
+            }
+            PvNode header = PvTest_Find(root, L"1185/1191/@header");
+            for (int i = 0; i < 3; ++i)
+                seen.columnSkins += PopProp(PvTest_Find(header, (L"@col" + std::to_wstring(i)).c_str()), L"skin") + L";";
+            EXPECT_EQ(PopClick(hwnd, L"**1199"), PV_CLICK_DELIVERED);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(seen.looks, (std::vector<std::wstring>{wanted, wanted}));
+        EXPECT_EQ(seen.columnSkins, L"varnolith_history_listheader;varnolith_history_listheader;"
+                                    L"varnolith_history_listheader;");
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(seen.blueInk[i], 40) << "重新安装 in the link style's blue";
+            EXPECT_LT(seen.greyInk[i], seen.blueInk[i] / 10) << "hardly any grey ink";
+        }
+        page.reset();
+        ExpectPopupGone();
+    }
 }
 
 namespace {
