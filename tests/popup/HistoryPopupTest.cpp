@@ -4,6 +4,7 @@
 #include "AppDataEnv.h"
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
+#include "EngineStandin.h"
 #include "PageHost.h"
 #include "PopupFixture.h"
 #include "ScreenCapture.h"
@@ -279,6 +280,65 @@ TEST_F(HistoryPopup, RowsTakeTheirSkinFontAndTextStylesThroughThePopupsOwnEngine
         page.reset();
         ExpectPopupGone();
     }
+}
+
+namespace {
+
+// Child: the history pop-up of the suite's library, then a clean-fail record
+// for program 202 in the Varnolith.ini at args[0], then the page scans.
+// A page that lived before the record would not know it.
+VN_CHILD_CASE(PopupsThenPage)
+{
+    if (args.empty())
+        return 2;
+    // Kept loaded throughout: one module, as in a host that shows pop-ups
+    // and later the page.
+    PopupHost popups;
+    ComPtr<IVarnolithPopWndMgr> manager = popups.CreateManager();
+    ComPtr<PaviloUI::Isite_engine> engine = CreateEngine();
+    if (!manager || !engine || FAILED(manager->Init(engine.Get(), nullptr)))
+        return 3;
+    int rows = -1;
+    popups.OnReady(kHistoryXml, [&](HWND hwnd) {
+        rows = std::stoi(PopPropAt(hwnd, kList, L"count"));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    int result = 0;
+    if (FAILED(popups.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result)) || rows != 1)
+        return 4;
+    if (!::WritePrivateProfileStringW(L"cleanfail", L"202", L"2|5", args[0].c_str()))
+        return 5;
+    PageHost page;
+    if (!page.ScanToList())
+        return 6;
+    std::string seen = "rows";
+    PvNode list = PvTest_Find(page.PageRoot(), L"1305");
+    for (int i = 0; i < std::stoi(pvtest::Get(list, L"count")); ++i)
+        seen += " " + Narrow(pvtest::Get(PvTest_Find(list, (L"#" + std::to_wstring(i)).c_str()), L"id"));
+    ChildLog(seen);
+    page.DestroyPage();
+    return 0;
+}
+
+} // namespace
+
+// The pop-ups never make a page: the page the host creates afterwards is a
+// new one, which reads the settings as they are by then.
+TEST_F(HistoryPopup, AProcessWithOnlyPopupsMakesNoPageAndALaterPageStartsFresh)
+{
+    WriteUnicodeFile(HistoryPath(), L"[11111]\r\nname=甲软件\r\ncleandate=300\r\n");
+    ::DeleteFileW(VarnolithIniPath().c_str());
+    EngineScenario engine(u8"[soft 202]\nname = 乙\nrevision = 5\nlast_use_days = 50\ninstall_days = 200\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"PopupsThenPage", {VarnolithIniPath()}, standins.Vars()));
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(child.Wait(60000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&un=乙&from=varnolithtab"})
+        << "the record written after the pop-up makes the program unsupported";
+    EXPECT_EQ(standins.LogLines("child: rows"), std::vector<std::string>{"child: rows 1254"})
+        << "the unsupported entry only";
+    ::DeleteFileW(VarnolithIniPath().c_str());
 }
 
 namespace {
