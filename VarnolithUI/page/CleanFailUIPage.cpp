@@ -49,7 +49,7 @@ void CCleanFailUIPage::CreateListHeader()
 {
     if (m_headerBuilt || !m_list)
         return;
-    ListHeaderLayout layout = {kColumns, 2, 100, -6};
+    ListHeaderLayout layout = {kColumns, 2, 3, 100, -6};
     layout.height = 26;
     BuildListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), layout);
     m_headerBuilt = TRUE;

@@ -29,7 +29,7 @@ const ListHeaderColumn kColumns[] = {
 BOOL BuildHistoryListHeader(Isite_engine* engine, Isite_panel* container, Isite_list* list, Isite_resource* resources,
                             bool popupForm)
 {
-    ListHeaderLayout layout = {kColumns, 3, 80, 2};
+    ListHeaderLayout layout = {kColumns, 3, 3, 80, 2};
     layout.popupForm = popupForm;
     return BuildListHeader(engine, container, list, resources, layout);
 }

@@ -20,7 +20,7 @@ const ListHeaderColumn kColumns[] = {
     {0, 330, L"IDS_IGNORE_COLUMN_NAME"},
     {330, 430, L"IDS_IGNORE_COLUMN_OPER"},
 };
-const ListHeaderLayout kHeader = {kColumns, 2, 100, -6};
+const ListHeaderLayout kHeader = {kColumns, 2, 2, 100, -6};
 
 enum : DWORD { kListStyle = 3 };
 

@@ -61,7 +61,7 @@ void FillListHeader(Isite_engine* engine, Isite_column* header, const RECT& head
                     const ListHeaderLayout& layout)
 {
     header->HeaderSetting71();
-    for (int i = 0; i < layout.count; ++i)
+    for (int i = 0; i < layout.setting72Calls; ++i)
         header->HeaderSetting72();
     header->ModifyStyleEx(kHeaderStyleEx, 0);
     header->HeaderSetting77(layout.setting77);
