@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
 #include "EngineStandin.h"
+#include "ModalScript.h"
 #include "PageHost.h"
 #include "PopupFixture.h"
 #include "ScreenCapture.h"
@@ -12,6 +13,8 @@
 #include "StandinEnv.h"
 #include "UnitChild.h"
 
+#include "core/util/IconCache.h"
+#include "core/util/IconFile.h"
 #include "page/CleanHistoryUIPage.h"
 
 #include <algorithm>
@@ -339,6 +342,74 @@ TEST_F(HistoryPopup, AProcessWithOnlyPopupsMakesNoPageAndALaterPageStartsFresh)
     EXPECT_EQ(standins.LogLines("child: rows"), std::vector<std::string>{"child: rows 1254"})
         << "the unsupported entry only";
     ::DeleteFileW(VarnolithIniPath().c_str());
+}
+
+namespace {
+
+// Whether row 0 of a history window shows a drawn icon (the saved one).
+std::string DrawnIconOf(PvNode root)
+{
+    return PvTest_Find(root, RowPath(0, L"1321/10000").c_str()) ? "drawn" : "default";
+}
+
+// Child, with its own application-data folder: the history in the pop-up,
+// then in the page's dialog; logs "icon <window> drawn|default".
+VN_CHILD_CASE(HistoryIconShown)
+{
+    PopupHost popups;
+    ComPtr<IVarnolithPopWndMgr> manager = popups.CreateManager();
+    ComPtr<PaviloUI::Isite_engine> engine = CreateEngine();
+    if (!manager || !engine || FAILED(manager->Init(engine.Get(), nullptr)))
+        return 3;
+    popups.OnReady(kHistoryXml, [](HWND hwnd) {
+        ChildLog("icon pop-up " + DrawnIconOf(PvTest_TreeOf(hwnd)));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    int result = 0;
+    if (FAILED(popups.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result)))
+        return 4;
+    PageHost page;
+    if (!page.ScanToList())
+        return 5;
+    ModalScript script(kHistoryXml, [](HWND hwnd, PvNode root) {
+        ChildLog("icon dialog " + DrawnIconOf(root));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    if (PvTest_Click(PvTest_Find(page.PageRoot(), L"1071/1122"), FALSE) != PV_CLICK_DELIVERED || !script.Ran())
+        return 6;
+    page.DestroyPage();
+    return 0;
+}
+
+} // namespace
+
+// A saved icon shows in both history windows whatever the user's
+// application-data folder is called.
+TEST_F(HistoryPopup, SavedIconsShowWhateverTheApplicationDataFolderIsCalled)
+{
+    HICON icon = GetSoftIcon(L"C:\\windows\\notepad.exe", GetIconCache(), 32);
+    ASSERT_NE(icon, nullptr);
+    EngineScenario engine(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
+    TempFolder temp;
+    for (const wchar_t* name : {L"Doe, John", L"50 %off", L"Plain"}) {
+        SCOPED_TRACE(Narrow(name));
+        const std::wstring appData = temp.Path() + name;
+        const std::wstring clean = appData + L"\\Corvane\\Clean\\";
+        ASSERT_TRUE(MakeFolders(clean + L"Varnolith\\"));
+        ASSERT_TRUE(SaveIconToFile(icon, (clean + L"Varnolith\\12345.ico").c_str()));
+        WriteUnicodeFile(clean + L"CleanLog.ini", L"[12345]\r\nname=Saved\r\ncleandate=300\r\n");
+        EnvVars env = standins.Vars();
+        env.emplace_back(L"APPDATA", appData);
+        const size_t before = standins.LogLines("child: icon").size();
+        ChildProcess child;
+        ASSERT_TRUE(child.StartCase(SelfPath(), L"HistoryIconShown", {}, env));
+        DWORD code = 0xFFFF;
+        ASSERT_TRUE(child.Wait(60000, &code));
+        EXPECT_EQ(code, 0u);
+        const std::vector<std::string> lines = standins.LogLines("child: icon");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+                  (std::vector<std::string>{"child: icon pop-up drawn", "child: icon dialog drawn"}));
+    }
 }
 
 namespace {
