@@ -323,8 +323,10 @@ private:
     void IgnoreSoft(const SoftItemList& items);
     void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
     // The history and ignore-list links, each 10 pixels right of the one
-    // before it on the description's line.
-    void PlaceTitleLinks(IUnknown* desc, int historyCount);
+    // before it on the description's line, their width kept; the list view
+    // gives them the top and bottom of what they follow, the end of a clean
+    // keeps their own.
+    void PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom);
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.

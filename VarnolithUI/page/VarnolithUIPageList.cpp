@@ -480,7 +480,7 @@ void CVarnolithUIPage::ShowListView()
     ComPtr<Isite> desc = GetChildSite(m_titlePanel.Get(), IDC_TITLE_DESC, FALSE);
     if (!desc)
         return;
-    PlaceTitleLinks(desc.Get(), GetHistoryCount());
+    PlaceTitleLinks(desc.Get(), GetHistoryCount(), TRUE);
     ShowChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_LIST, TRUE);
     if (ComPtr<Isite> ignoreSelected = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_SELECTED, FALSE)) {
         ShowSite(ignoreSelected.Get(), TRUE);
@@ -490,12 +490,13 @@ void CVarnolithUIPage::ShowListView()
     ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
 }
 
-void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount)
+void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom)
 {
-    auto placeRightOf = [](IUnknown* element, IUnknown* anchor) {
+    auto placeRightOf = [anchorTopBottom](IUnknown* element, IUnknown* anchor) {
         const RECT a = GetSiteRect(anchor);
         const RECT r = GetSiteRect(element);
-        SetSiteRect(element, RECT{a.right + 10, a.top, a.right + 10 + (r.right - r.left), a.bottom});
+        SetSiteRect(element, RECT{a.right + 10, anchorTopBottom ? a.top : r.top, a.right + 10 + (r.right - r.left),
+                                  anchorTopBottom ? a.bottom : r.bottom});
     };
     ComPtr<Isite> historyLink = GetChildSite(m_titlePanel.Get(), IDC_BTN_HISTORY, FALSE);
     if (historyLink) {
