@@ -431,7 +431,7 @@ private:
     BOOL m_statsOriginSent = FALSE;
 };
 
-// The single page, made on the first call.
+// The single page, made on the first call: CreateSiteUIPage's alone.
 CVarnolithUIPage* GetVarnolithUIPage();
 // The single page when there is one; never makes one (timer procedures).
 CVarnolithUIPage* FindVarnolithUIPage();
