@@ -175,7 +175,7 @@ bool CConfirmUIPage::AddItemRow(IVarnolithSoftItem* item)
         CString text = GetLabelText(item, rowRecord);
         CutBeforeFirstBlank(text);
         if (const wchar_t* style = ConfirmLabelStyle(rowRecord ? rowRecord->category : -1))
-            ApplyTextStyle(label.Get(), style);
+            ApplyTextStyle(UIEngine(), label.Get(), style);
         SetCtrlText(label.Get(), text.c_str());
         label->ModifyStyleEx(kLabelStyleEx, 0);
     }

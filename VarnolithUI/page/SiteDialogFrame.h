@@ -16,8 +16,8 @@
 //   PaviloUI::Isite_list* WheelList()  the list WM_MOUSEWHEEL scrolls [none]
 //   void OnTeardown()             at WM_DESTROY, before the frame's teardown
 // The framework engine is the one the caller gives (SetUIEngine) or, without
-// one, the main page's; a dialog that registers no resources builds without
-// any. Everything runs on the thread of the modal loop.
+// one, the main page's when there is a page; a dialog that registers no
+// resources builds without any. Everything runs on the thread of the modal loop.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/Advise.h"
 #include "atl/BStr.h"
@@ -152,7 +152,8 @@ protected:
     {
         if (m_uiEngine)
             return m_uiEngine.Get();
-        CVarnolithUIPage* page = GetVarnolithUIPage();
+        // The page only when there is one: a dialog never makes a page.
+        CVarnolithUIPage* page = FindVarnolithUIPage();
         return page ? page->GetUIEngine() : nullptr;
     }
 

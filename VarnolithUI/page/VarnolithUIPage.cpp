@@ -679,6 +679,16 @@ BOOL CVarnolithUIPage::GetElementSkin(const wchar_t* name, ComPtr<IUnknown>& out
     return GetSkinObjectOf(m_uiEngine, SKIN_KIND_ELEMENT, name, out);
 }
 
+void CVarnolithUIPage::ApplyTextStyle(IUnknown* element, const wchar_t* name) const
+{
+    varnolith::ApplyTextStyle(m_uiEngine, element, name);
+}
+
+void CVarnolithUIPage::ApplyElementSkin(IUnknown* element, const wchar_t* name) const
+{
+    varnolith::ApplyElementSkin(m_uiEngine, element, name);
+}
+
 void CVarnolithUIPage::KillPageTimers()
 {
     if (!m_hostWnd)

@@ -183,9 +183,12 @@ public:
     HWND GetHostWindow() const { return m_hostWnd; }
     CSoftEngHolder* GetEngineHolder() const { return m_holder.get(); }
 
-    // Named skins through the page's own engine (kinds 11 and 9).
+    // Named skins through the page's own engine (kinds 11 and 9), and
+    // applying them to the page's elements.
     BOOL GetTextStyle(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
     BOOL GetElementSkin(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
+    void ApplyTextStyle(IUnknown* element, const wchar_t* name) const;
+    void ApplyElementSkin(IUnknown* element, const wchar_t* name) const;
 
     // IVarnolithHandler, on the user-interface thread (the bridge's window).
     void OnSoftItem(int code, IVarnolithSoftItem* item) override;
@@ -320,8 +323,10 @@ private:
     void IgnoreSoft(const SoftItemList& items);
     void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
     // The history and ignore-list links, each 10 pixels right of the one
-    // before it on the description's line.
-    void PlaceTitleLinks(IUnknown* desc, int historyCount);
+    // before it on the description's line, their width kept; the list view
+    // gives them the top and bottom of what they follow, the end of a clean
+    // keeps their own.
+    void PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom);
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
@@ -426,7 +431,7 @@ private:
     BOOL m_statsOriginSent = FALSE;
 };
 
-// The single page, made on the first call.
+// The single page, made on the first call: CreateSiteUIPage's alone.
 CVarnolithUIPage* GetVarnolithUIPage();
 // The single page when there is one; never makes one (timer procedures).
 CVarnolithUIPage* FindVarnolithUIPage();

@@ -186,7 +186,7 @@ void CVarnolithUIPage::OnCleanFinished()
     }
     const int history = GetHistoryCount();
     if (desc)
-        PlaceTitleLinks(desc.Get(), history);
+        PlaceTitleLinks(desc.Get(), history, FALSE);
     ShowChildSite(m_titlePanel.Get(), IDC_BTN_RESCAN, TRUE);
     ShowSite(m_cleanButton.Get(), TRUE);
     RefreshSoftList();

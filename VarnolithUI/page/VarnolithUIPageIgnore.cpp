@@ -83,6 +83,7 @@ LONG CVarnolithUIPage::OnShowIgnoreList()
     if (!owner)
         owner = m_hostWnd;
     CCleanIgnoreSoftUIPage dialog(*this);
+    dialog.SetUIEngine(m_uiEngine);
     if (dialog.DoModal(owner) != IDOK)
         return 0;
     for (const CString& key : m_restoredKeys) {

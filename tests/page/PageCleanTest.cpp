@@ -567,6 +567,64 @@ install_days = 300
     EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
 }
 
+// The list view lines the history and ignore-list links up on the
+// description's top and bottom; the end of a clean moves them right of it
+// and leaves their own top and bottom, whatever they are by then.
+TEST_F(PageCleanTest, AfterACleanTheTitleLinksKeepTheirOwnTopAndBottom)
+{
+    struct Case {
+        const char* name;
+        bool historyBefore;
+    } cases[] = {{"history before the clean", true}, {"no history before the clean", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(CleanLogPath().c_str());
+        if (c.historyBefore) {
+            ASSERT_TRUE(::WritePrivateProfileStringW(L"77", L"name", L"旧软件", CleanLogPath().c_str()));
+        }
+        EngineScenario engine(u8"[soft 311]\nname = 甲\nclean_state = 0\nlast_use_days = 100\ninstall_days = 300\n");
+        PageHost host;
+        ASSERT_TRUE(host.ScanToList());
+        PvNode title = PvTest_Find(host.PageRoot(), L"1071");
+        const RECT desc = RectOf(title, L"1114");
+        RECT history = RectOf(title, L"1122"), ignore = RectOf(title, L"1276");
+        EXPECT_EQ(history.top, desc.top) << "the list view: the description's top and bottom";
+        EXPECT_EQ(history.bottom, desc.bottom);
+        EXPECT_EQ(ignore.top, desc.top);
+        EXPECT_EQ(ignore.bottom, desc.bottom);
+
+        // Their own places by the clean's end: lower and less high than the description.
+        const LONG historyWidth = history.right - history.left, ignoreWidth = ignore.right - ignore.left;
+        RECT own[2] = {{history.left, desc.top + 8, history.right, desc.bottom + 4},
+                       {ignore.left, desc.top + 10, ignore.right, desc.bottom + 2}};
+        Child<Isite>(host.HostElement(), 1122)->SetRect(&own[0], 1);
+        Child<Isite>(host.HostElement(), 1276)->SetRect(&own[1], 1);
+        ASSERT_TRUE(CleanAllChecked(host));
+        history = RectOf(title, L"1122");
+        ignore = RectOf(title, L"1276");
+        EXPECT_EQ(Get(title, L"1122", L"shown"), L"1") << "the clean wrote a history entry";
+        EXPECT_EQ(history.left, RectOf(title, L"1114").right + 10);
+        EXPECT_EQ(history.right - history.left, historyWidth);
+        EXPECT_EQ(history.top, own[0].top);
+        EXPECT_EQ(history.bottom, own[0].bottom);
+        EXPECT_EQ(ignore.left, history.right + 10);
+        EXPECT_EQ(ignore.right - ignore.left, ignoreWidth);
+        EXPECT_EQ(ignore.top, own[1].top);
+        EXPECT_EQ(ignore.bottom, own[1].bottom);
+
+        // Back from the result to a new list: the description's line again.
+        ASSERT_TRUE(PumpUntil([&] { return host.ResultShown(); }, 30000));
+        ASSERT_EQ(PvTest_Click(PvTest_Find(host.ResultRoot(), L"1359/1365"), FALSE), PV_CLICK_DELIVERED);
+        ASSERT_TRUE(PumpUntil([&] { return host.ListShown(); }, 30000));
+        const RECT descAgain = RectOf(title, L"1114");
+        EXPECT_EQ(RectOf(title, L"1122").top, descAgain.top);
+        EXPECT_EQ(RectOf(title, L"1122").bottom, descAgain.bottom);
+        EXPECT_EQ(RectOf(title, L"1276").top, descAgain.top);
+        EXPECT_EQ(RectOf(title, L"1276").bottom, descAgain.bottom);
+        host.DestroyPage();
+    }
+}
+
 TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
 {
     // 401 is the default of its class; keepable = 0 keeps every program in

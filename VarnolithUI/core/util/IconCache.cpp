@@ -55,13 +55,16 @@ HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size)
     // every call.
     if (!source || !*source || !cache || !IsCachedSize(size))
         return nullptr;
-    atl::CString key = CommandLineToPath(source);
+    // An .ico file (the history's saved icons) is named whole: the reducer
+    // would cut its path at a "," or " %" of a folder such as "Doe, John".
+    const bool wholePath = IsIconFilePath(source, cache->Wow());
+    atl::CString key = wholePath ? atl::CString(source) : CommandLineToPath(source);
     if (const IconCacheEntry* cached = cache->Find(key, size))
         return IconOfSize(*cached, size);
 
     IconCacheEntry entry;
     entry.key = key;
-    if (!LoadSoftIcons(key, cache->Wow(), entry.icons))
+    if (!LoadSoftIcons(key, cache->Wow(), entry.icons, wholePath))
         return nullptr;
     return IconOfSize(cache->Add(std::move(entry)), size);
 }

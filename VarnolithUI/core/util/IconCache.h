@@ -40,9 +40,10 @@ private:
 // The module's cache, made on first use and destroyed with its icons at unload.
 CIconCache* GetIconCache();
 
-// The icon of an icon source ("path,index" or a command line) at 48, 32 or
-// 16 pixels, owned by the cache; null for an empty source, another size, a
-// file that does not exist or a file without an icon.
+// The icon of an icon source ("path,index", a command line, or the full
+// path of an existing .ico file, taken whole) at 48, 32 or 16 pixels, owned
+// by the cache; null for an empty source, another size, a file that does
+// not exist or a file without an icon.
 HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size);
 
 // Destroys every icon and entry of the cache.
