@@ -3,7 +3,7 @@
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/engine/SoftEngHolder.h"
-#include "core/store/IgnoreList.h"
+#include "core/store/IgnoreKeySet.h"
 #include "core/suite/PaviloProxyBinding.h"
 #include "core/suite/UtilShellHelper.h"
 #include "core/util/IconCache.h"
@@ -218,7 +218,7 @@ BOOL CVarnolithUIPage::BuildSiteUI()
     if (!BuildResultView(GetFolderOf(windowXml) + kResultXml))
         return FALSE;
 
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
     LayoutListArea();
     AdviseControls();
     return TRUE;

@@ -1,6 +1,7 @@
 #include "core/store/IgnoreList.h"
 
 #include "core/items/SoftListUtil.h"
+#include "core/store/IgnoreKeySet.h"
 #include "core/store/IniPaths.h"
 #include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
@@ -36,10 +37,16 @@ namespace {
 
 void WriteIgnoreList(const std::vector<atl::CString>& keys)
 {
+    size_t length = 0;
+    for (const atl::CString& key : keys)
+        length += key.size() + 1;
     atl::CString value;
+    value.reserve(length);
     for (const atl::CString& key : keys) {
-        if (!key.IsEmpty())
-            value += key + L";";
+        if (!key.IsEmpty()) {
+            value += key;
+            value += L';';
+        }
     }
     WriteIniString(GetVarnolithIniPath().c_str(), kIgnoreSection, kIgnoreKey, value.c_str());
 }
@@ -52,9 +59,12 @@ void SaveIgnoreList(std::vector<atl::CString>& keys)
         return;
     std::vector<atl::CString> stored;
     LoadIgnoreList(stored);
-    for (const atl::CString& key : stored) {
-        if (!key.IsEmpty() && !ContainsNoCase(keys, key.c_str()))
-            keys.push_back(key);
+    // Each stored key is looked up once, whatever the list's length.
+    CIgnoreKeySet merged(keys);
+    keys.reserve(keys.size() + stored.size());
+    for (atl::CString& key : stored) {
+        if (merged.Add(key.c_str()))
+            keys.push_back(std::move(key));
     }
     WriteIgnoreList(keys);
 }
