@@ -4,7 +4,7 @@
 #include "core/items/SoftListUtil.h"
 #include "core/items/SoftNameSort.h"
 #include "core/items/UsageGrade.h"
-#include "core/store/IgnoreKeySet.h"
+#include "core/store/IgnoreList.h"
 #include "exam/ExamClassOrder.h"
 
 #include <utility>

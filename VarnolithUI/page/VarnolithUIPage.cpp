@@ -3,7 +3,7 @@
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/engine/SoftEngHolder.h"
-#include "core/store/IgnoreKeySet.h"
+#include "core/store/IgnoreList.h"
 #include "core/suite/PaviloProxyBinding.h"
 #include "core/suite/UtilShellHelper.h"
 #include "core/util/IconCache.h"

@@ -1,7 +1,6 @@
 #include "core/store/IgnoreKeySet.h"
 
 #include "core/items/SoftListUtil.h"
-#include "core/store/IgnoreList.h"
 
 namespace varnolith {
 
@@ -25,13 +24,6 @@ bool CIgnoreKeySet::Contains(const wchar_t* key) const
     if (!key || !*key)
         return false;
     return m_keys.count(NoCaseKey(key)) != 0;
-}
-
-CIgnoreKeySet LoadIgnoreKeySet()
-{
-    std::vector<atl::CString> keys;
-    LoadIgnoreList(keys);
-    return CIgnoreKeySet(keys);
 }
 
 } // namespace varnolith

@@ -26,7 +26,4 @@ private:
     std::unordered_set<std::wstring> m_keys;
 };
 
-// The stored ignore list of Varnolith.ini as a set.
-CIgnoreKeySet LoadIgnoreKeySet();
-
 } // namespace varnolith

@@ -1,7 +1,6 @@
 #include "core/store/IgnoreList.h"
 
 #include "core/items/SoftListUtil.h"
-#include "core/store/IgnoreKeySet.h"
 #include "core/store/IniPaths.h"
 #include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
@@ -31,6 +30,13 @@ void LoadIgnoreList(std::vector<atl::CString>& keys)
     const atl::CString stored = reader.ReadString(kIgnoreSection, kIgnoreKey);
     if (!stored.IsEmpty())
         SplitString(keys, stored.c_str());
+}
+
+CIgnoreKeySet LoadIgnoreKeySet()
+{
+    std::vector<atl::CString> keys;
+    LoadIgnoreList(keys);
+    return CIgnoreKeySet(keys);
 }
 
 namespace {
