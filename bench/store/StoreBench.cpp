@@ -299,23 +299,27 @@ int wmain(int argc, wchar_t** argv)
         std::printf("error: the profile functions' import slots were not found\n");
         result = 1;
     }
-    Cost few, many;
-    if (!result && MeasureIgnore(kFewKeys, few) && MeasureIgnore(kManyKeys, many)) {
-        PrintCost("ignore one program against", kFewKeys, "key", few);
-        PrintCost("ignore one program against", kManyKeys, "key", many);
-        PrintRatios("key", kFewKeys, kManyKeys, few, many);
-    } else if (!result) {
-        std::printf("error: the ignore merge failed\n");
-        result = 1;
-    }
-    Cost fewEntries, manyEntries;
-    if (!result && MeasureHistory(kFewEntries, fewEntries) && MeasureHistory(kManyEntries, manyEntries)) {
-        PrintCost("history load of", kFewEntries, "entry", fewEntries);
-        PrintCost("history load of", kManyEntries, "entry", manyEntries);
-        PrintRatios("entry", kFewEntries, kManyEntries, fewEntries, manyEntries);
-    } else if (!result) {
-        std::printf("error: the history load failed\n");
-        result = 1;
+    struct Pair {
+        const char* what;
+        const char* unit;
+        int small, large;
+        bool (*measure)(int, Cost&);
+    } const pairs[] = {
+        {"ignore one program against", "key", kFewKeys, kManyKeys, MeasureIgnore},
+        {"history load of", "entry", kFewEntries, kManyEntries, MeasureHistory},
+    };
+    for (const Pair& p : pairs) {
+        if (result)
+            break;
+        Cost small, large;
+        if (!p.measure(p.small, small) || !p.measure(p.large, large)) {
+            std::printf("error: %s %d or %d failed\n", p.what, p.small, p.large);
+            result = 1;
+            break;
+        }
+        PrintCost(p.what, p.small, p.unit, small);
+        PrintCost(p.what, p.large, p.unit, large);
+        PrintRatios(p.unit, p.small, p.large, small, large);
     }
     for (int which = 0; !result && which < kMemoryCases; ++which) {
         if (!RunMemoryCase(which, folder)) {

@@ -8,21 +8,17 @@ archive must leave alone by their name. For every case: nothing in the
 tree (cache, link targets, the user's files) is written, deleted or
 changed, and the archive holds mid.txt from memory and what the cache
 holds as it stands."""
-import argparse
 import hashlib
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import zipfile
 
+from check_zip_folder import check_entries, report, wine_args, wine_path
+
 MACHINE_ID = "M-77"
 MID = b"\xff\xfe" + MACHINE_ID.encode("utf-16-le")
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def write(path, data):
@@ -102,10 +98,7 @@ CASES = [
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--wine", required=True)
-    parser.add_argument("--exe", required=True)
-    args = parser.parse_args()
+    args = wine_args()
     failures = []
 
     for title, make in CASES:
@@ -126,20 +119,12 @@ def main():
                 failures.append(f"{title}: no archive")
                 continue
             with zipfile.ZipFile(archive) as z:
-                check(z.testzip() is None, "a damaged entry")
                 names = z.namelist()
                 check(names.count("mid.txt") == 1 and names[0] == "mid.txt", f"mid.txt first and once: {names}")
-                check(z.read("mid.txt") == MID, f"mid.txt {z.read('mid.txt')!r}")
-                check(set(names) == set(files) | folders | {"mid.txt"}, f"entries {sorted(names)}")
-                for name, data in files.items():
-                    check(name in names and z.read(name) == data, f"{name} differs")
+                check_entries(z, dict(files, **{"mid.txt": MID}), folders, check, "the archive")
         finally:
             shutil.rmtree(work, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    if failures:
-        sys.exit(1)
-    print("ok")
+    report(failures)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,19 @@ void ExpectGateRefuses(const std::wstring& path)
         ::FreeLibrary(module);
 }
 
+// The reader refuses the file: the check cannot run, the thread's record
+// says why, and the gate refuses it.
+void ExpectReaderRefuses(const std::wstring& path, const wchar_t* text)
+{
+    CheckOutcome out = RunCheck(path);
+    EXPECT_FALSE(out.ran);
+    EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
+    EXPECT_EQ(out.kind, ERRTYPE_APP);
+    EXPECT_EQ(out.code, 1);
+    EXPECT_EQ(out.text, text);
+    ExpectGateRefuses(path);
+}
+
 } // namespace
 
 TEST(SignatureVerdicts, FirstKindFoundDecides)
@@ -284,14 +297,7 @@ TEST(SignaturePlacement, TableOnlyAfterEverythingTheLoaderMaps)
         SCOPED_TRACE(Narrow(fixture));
         std::wstring path = FixturePath(fixture);
         ASSERT_TRUE(FileExists(path)) << Narrow(path);
-        CheckOutcome out = RunCheck(path);
-        EXPECT_FALSE(out.ran);
-        EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
-        EXPECT_EQ(out.kind, ERRTYPE_APP);
-        EXPECT_EQ(out.code, 1);
-        EXPECT_EQ(out.text, L"Certificate Table位置无效");
-
-        ExpectGateRefuses(path);
+        ExpectReaderRefuses(path, L"Certificate Table位置无效");
     }
 }
 
@@ -409,14 +415,7 @@ TEST(SignaturePlacement, HalfACertificateDirectoryIsMalformed)
     ASSERT_TRUE(ReadPeLayout(file, &l));
     EXPECT_EQ(l.certTableOffset, 0u);
     EXPECT_NE(l.certTableSize, 0u);
-
-    CheckOutcome out = RunCheck(path);
-    EXPECT_FALSE(out.ran);
-    EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
-    EXPECT_EQ(out.kind, ERRTYPE_APP);
-    EXPECT_EQ(out.code, 1);
-    EXPECT_EQ(out.text, L"Certificate Table目录无效");
-    ExpectGateRefuses(path);
+    ExpectReaderRefuses(path, L"Certificate Table目录无效");
 
     // With the offset back in its place the same file is the genuine one.
     PutU32(file, l.certDirOffset, static_cast<DWORD>(file.size() - l.certTableSize));
