@@ -218,7 +218,7 @@ BOOL CVarnolithUIPage::BuildSiteUI()
     if (!BuildResultView(GetFolderOf(windowXml) + kResultXml))
         return FALSE;
 
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
     LayoutListArea();
     AdviseControls();
     return TRUE;

@@ -12,6 +12,7 @@
 #include "atl/DispEventSimpleImpl.h"
 #include "core/engine/VarnolithHandler.h"
 #include "core/store/CleanFailList.h"
+#include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
 #include "page/AtlAdviser.h"
 #include "page/IgnoreListOwner.h"
@@ -369,7 +370,7 @@ private:
     BOOL m_engineLoaded = FALSE;
 
     // Program lists: each holds its own reference on every item it lists.
-    std::vector<atl::CString> m_ignoreKeys;
+    CIgnoreKeySet m_ignoreKeys;
     SoftItemList m_found;
     SoftItemList m_ignored;
     SoftItemList m_unsupported;

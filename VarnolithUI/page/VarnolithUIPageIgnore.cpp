@@ -68,7 +68,7 @@ void CVarnolithUIPage::IgnoreSoft(const SoftItemList& items)
         SaveIgnoreList(keys);
         RefreshSiteCompanion(m_titlePanel.Get());
     }
-    m_ignoreKeys = keys;
+    m_ignoreKeys.Assign(keys);
     if (m_mainList)
         m_mainList->Update(1);
     RebuildList();
@@ -128,7 +128,7 @@ void CVarnolithUIPage::RebuildList()
     UnadviseAllRows();
     if (m_mainList)
         m_mainList->RemoveAll();
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
     ClearRowRecords();
     ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
     OnScanFinished(FALSE);

@@ -243,7 +243,7 @@ void CVarnolithUIPage::ReclassifyUsage(IVarnolithSoftItem* item, int* grade, CSt
         *grade = SOFTCAT_PLUGIN;
         return;
     }
-    if (KeyListContains(m_ignoreKeys, item->GetKey())) {
+    if (m_ignoreKeys.Contains(item->GetKey())) {
         *grade = SOFTCAT_OFTEN_USED;
         return;
     }
@@ -304,7 +304,7 @@ void CVarnolithUIPage::SortClassMemberGroups(std::map<CString, SoftItemList>& gr
                 ClassMemberKey key;
                 IVarnolithSoftItem* item = member.Get();
                 key.order = MakeClassOrderKey(GetSoftUsageClass(item), item);
-                key.ignored = item && KeyListContains(m_ignoreKeys, item->GetKey());
+                key.ignored = item && m_ignoreKeys.Contains(item->GetKey());
                 return key;
             },
             &CompareClassMemberKeys);

@@ -55,7 +55,7 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
         return;
     AddToClassMap(item);
     const CString key(item->GetKey());
-    if (KeyListContains(m_ignoreKeys, key.c_str())) {
+    if (m_ignoreKeys.Contains(key.c_str())) {
         m_ignored.emplace_back(item);
     } else {
         if (m_cleanFailList.HasFailedTimes(key.c_str(), GetSoftRevision(item).c_str(), 2)) {

@@ -614,3 +614,35 @@ TEST(CleanHistory, AKeyNamesAnIconFileOnlyWhenPlain)
         EXPECT_EQ(expected, std::wstring(varnolith::GetHistoryIconPath(c.key))) << "a reader's icon file";
     }
 }
+
+// Values and name lists of every length around the steps at which the
+// reader takes a larger buffer come back whole, in both encodings a
+// settings file may have.
+TEST(CIniReader, ReadsEveryLengthAroundTheBufferStepsWhole)
+{
+    const size_t lengths[] = {0, 1, 2046, 2047, 2048, 2049, 4094, 4095, 4096, 4097, 8190, 8191, 8192, 70001};
+    for (bool unicode : {true, false}) {
+        for (size_t length : lengths) {
+            SCOPED_TRACE(std::string(unicode ? "UTF-16 " : "ANSI ") + std::to_string(length));
+            std::wstring value;
+            for (size_t i = 0; i < length; ++i)
+                value += static_cast<wchar_t>(unicode ? L'甲' + i % 50 : L'a' + i % 26);
+            // The section names fill the list to about the value's length.
+            std::wstring sections;
+            std::vector<std::wstring> names;
+            for (size_t used = 0; used + 9 <= length; used += 9) {
+                names.push_back(L"s" + std::to_wstring(1000000 + names.size()));
+                sections += L"[" + names.back() + L"]\r\n";
+            }
+            names.push_back(L"v");
+            const std::wstring text = sections + L"[v]\r\nname=" + value + L"\r\n";
+            if (unicode)
+                WriteUnicodeFile(HistoryPath(), text);
+            else
+                WriteBytesFile(HistoryPath(), atl::ToAnsi(text.c_str()));
+            varnolith::CIniReader reader(HistoryPath().c_str());
+            EXPECT_EQ(value, std::wstring(reader.ReadString(L"v", L"name")));
+            EXPECT_EQ(names, SectionNames(HistoryPath()));
+        }
+    }
+}
