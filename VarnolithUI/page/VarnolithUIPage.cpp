@@ -547,6 +547,7 @@ void CVarnolithUIPage::ReleaseItems()
     ClearLists();
     m_checked.clear();
     m_cleanList.clear();
+    m_cleanOutcomes.clear();
 }
 
 void CVarnolithUIPage::ShowScanView()

@@ -125,9 +125,14 @@ void CVarnolithUIPage::ShowInitError(int code)
     default:
         return;
     }
-    // A clean under way takes the row of its current program out first.
-    if (m_currentCleanIndex >= 0)
-        RemoveCleanedRow(m_currentCleanIndex);
+    // A clean under way takes the row of its current program out first:
+    // the first one the engine has not reported yet.
+    if (m_currentCleanIndex >= 0) {
+        size_t current = 0;
+        while (current < m_cleanOutcomes.size() && m_cleanOutcomes[current])
+            ++current;
+        RemoveCleanedRow(static_cast<int>(current));
+    }
     ExitWithFatalError(m_hostWnd, text);
 }
 
