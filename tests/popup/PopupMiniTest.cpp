@@ -760,6 +760,54 @@ TEST_F(ConfirmTest, RowsRunByCategoryThenNameWithTheirLabelsAndColours)
     ExpectNothingLeft();
 }
 
+TEST_F(ConfirmTest, OkHandsBackExactlyTheRowsShownAndTicked)
+{
+    EngineScenario scenario(Soft("1", "Zeta") + Soft("2", "Yankee") + Soft("3", "Xray"));
+    ScannedItems items;
+    using varnolith::SoftCatEntry;
+    // Rows run Zeta, Yankee, Xray; the framework refuses the second one.
+    struct Case {
+        const char* name;
+        int refused;  // the row the framework refuses, -1 for none
+        int unticked; // the shown row the user unticks, -1 for none
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> kept;
+    } cases[] = {
+        {"every row built and ticked", -1, -1, {L"Zeta", L"Yankee", L"Xray"}, {L"1", L"2", L"3"}},
+        {"a refused row", 1, -1, {L"Zeta", L"Xray"}, {L"1", L"3"}},
+        {"a refused row and an unticked one", 1, 0, {L"Zeta", L"Xray"}, {L"3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SoftCatEntry> entries = {SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"3"]),
+                                             SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"1"]),
+                                             SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"2"])};
+        if (c.refused >= 0)
+            PvTest_Inject(L"CreateSite:panel", E_FAIL, c.refused);
+        std::vector<std::wstring> shown;
+        std::wstring title;
+        int result = ShowConfirm(&entries, [&](HWND confirm) {
+            PvNode tree = PvTest_TreeOf(confirm);
+            PvNode list = PvTest_Find(tree, L"**1070");
+            for (int i = 0; i < _wtoi(Prop(list, L"count").c_str()); ++i)
+                shown.push_back(Prop(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1317").c_str()), L"text"));
+            if (c.unticked >= 0) {
+                EXPECT_EQ(PvTest_Click(PvTest_Find(list, (L"#" + std::to_wstring(c.unticked) + L"/1337").c_str()),
+                                       FALSE),
+                          PV_CLICK_DELIVERED);
+            }
+            title = Prop(PvTest_Find(tree, L"**1068"), L"text");
+            EXPECT_EQ(PvTest_Click(PvTest_Find(tree, L"**1071"), FALSE), PV_CLICK_DELIVERED);
+        });
+        PvTest_ClearInjections();
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NE(title.find(L" " + std::to_wstring(c.kept.size()) + L" 个软件"), std::wstring::npos) << Narrow(title);
+        EXPECT_EQ(Keys(entries), c.kept) << "only what the user saw ticked";
+    }
+    ExpectNothingLeft();
+}
+
 TEST_F(ConfirmTest, WithoutEntriesOkStaysOff)
 {
     std::wstring okDisabled, count;
