@@ -7,6 +7,7 @@
 #include "EngineStandin.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
+#include "PageHost.h"
 #include "PopupHost.h"
 #include "SiteFixture.h"
 #include "StandinEnv.h"
@@ -19,6 +20,7 @@
 #include "EngineClient.h"
 #include "core/items/SoftCatEntry.h"
 #include "core/store/IniPaths.h"
+#include "page/DrawIconCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -656,6 +658,95 @@ TEST_F(MiniTest, ABringToTopRequestRaisesTheOpenWindowAlsoFromAnotherProcess)
     EXPECT_TRUE(PumpUntil([&] { return IsAbove(hwnd, above.Get()); }, 10000));
     EXPECT_EQ(scenario.Calls(L"Execute").size(), 1u) << "the other process made no reminder";
     CloseByButton(hwnd);
+}
+
+// ---- icons shared with the page ---------------------------------------------
+
+namespace {
+
+// The icon a program-drawn element shows. The control is the library's
+// own class; this executable is built from the same definition.
+HICON DrawnIcon(PvNode node)
+{
+    IUnknown* outer = PvTest_OuterOf(node);
+    return outer ? static_cast<varnolith::CDrawIconCtrl*>(static_cast<Isite_outer*>(outer))->GetIcon() : nullptr;
+}
+
+// The pixels of rect in a painting of hwnd's tree, row by row.
+std::vector<DWORD> PaintedPixels(HWND hwnd, const RECT& rect)
+{
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = client.right;
+    bi.bmiHeader.biHeight = -client.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<DWORD> pixels;
+    if (bitmap && bits) {
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        EXPECT_TRUE(PvTest_Paint(hwnd, dc));
+        ::GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        for (LONG y = std::max(rect.top, 0L); y < std::min(rect.bottom, client.bottom); ++y)
+            for (LONG x = std::max(rect.left, 0L); x < std::min(rect.right, client.right); ++x)
+                pixels.push_back(p[y * client.right + x] & 0xFFFFFF);
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(MiniTest, TheRemindersIconsStayWhileThePageRescansAndGoes)
+{
+    EngineScenario scenario(Soft("31", "记事本", "icon = C:\\windows\\notepad.exe,0\n") +
+                            Soft("32", "Editor", "icon = C:\\windows\\notepad.exe,0\n"));
+    HWND reminder = Show();
+    ASSERT_TRUE(reminder);
+    struct Drawn {
+        PvNode node;
+        RECT rect;
+        std::vector<DWORD> pixels;
+    };
+    std::vector<Drawn> drawn;
+    for (int i = 0; Row(reminder, i); ++i) {
+        PvNode node = PvTest_Find(Row(reminder, i), L"**10000");
+        ASSERT_EQ(Prop(node, L"kind"), L"inner") << i;
+        ASSERT_TRUE(DrawnIcon(node));
+        drawn.push_back({node, RectOf(node), PaintedPixels(reminder, RectOf(node))});
+        const std::vector<DWORD>& px = drawn.back().pixels;
+        ASSERT_FALSE(px.empty());
+        EXPECT_NE(std::count(px.begin(), px.end(), px.front()), static_cast<long>(px.size()))
+            << "the icon's pixels, not a plain background";
+    }
+    ASSERT_EQ(drawn.size(), 2u);
+
+    // The page empties the cache at every scan start and when it goes.
+    {
+        PageHost page;
+        ASSERT_TRUE(page.ScanToList());
+        ASSERT_EQ(PvTest_Click(PvTest_Find(page.PageRoot(), L"1071/1115"), FALSE), PV_CLICK_DELIVERED);
+        ASSERT_TRUE(PumpUntil([&] { return page.ListShown(); }, 30000));
+        page.DestroyPage();
+    }
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(Narrow(Prop(d.node, L"rect")));
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(DrawnIcon(d.node), &info));
+        if (info.hbmColor)
+            ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        EXPECT_EQ(PaintedPixels(reminder, d.rect), d.pixels) << "painted as before";
+    }
+    CloseByButton(reminder);
+    ExpectNothingLeft();
 }
 
 // ---- the confirmation pop-up -------------------------------------------------
