@@ -160,6 +160,10 @@ public:
 
     // Asks the user while the engine works; Stop when they agree.
     BOOL VN_METHOD CanClose() override;
+    // The host destroyed the page inside one of its modal loops: the open
+    // dialogs and the detail pop-up end as cancelled, the timers and the
+    // engine stop, and nothing more is done until the page is deleted.
+    void OnDestroyDeferred() override;
 
     void StartScan();
     void ClearLists();
@@ -228,6 +232,8 @@ public:
     LONG OnShowDetail(IDispatch* sender);
     void IgnoreSoftFromDetail(IVarnolithSoftItem* item);
     void SetDetailMask(BOOL show);
+    // Ends the detail pop-up open over the page as cancelled.
+    void CancelDetail();
 
     // Ignoring programs and taking the ignores back: the programs move
     // between the found and ignored lists, the stored keys follow, and the

@@ -64,7 +64,9 @@ LONG CVarnolithUIPage::OnCleanClicked()
     {
         CConfirmUIPage dialog(*this, m_checked);
         dialog.SetUIEngine(m_uiEngine);
-        if (dialog.DoModal(m_hostWnd) != IDOK)
+        const INT_PTR answer = dialog.DoModal(m_hostWnd);
+        // A host that closed meanwhile ended the dialog: nothing is cleaned.
+        if (IsGoing() || answer != IDOK)
             return 0;
     }
     m_cleanKeys.clear();
@@ -122,6 +124,8 @@ void CVarnolithUIPage::PrepareCleaningView(int count)
 
 void CVarnolithUIPage::OnBegin(int code, INT64)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         if (code == ENG_OP_CLEAN)
             m_cleanStartTick = ::GetTickCount();

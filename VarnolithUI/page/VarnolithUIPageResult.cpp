@@ -81,7 +81,8 @@ void CVarnolithUIPage::ShowResultView(int removedCount, BOOL showNow, BOOL fillT
     ShowSite(m_resultRoot.Get(), TRUE);
     if (NeedsRestart()) {
         CRebootMsgBox prompt;
-        if (prompt.DoModal(m_hostWnd) == IDOK)
+        const INT_PTR answer = prompt.DoModal(m_hostWnd);
+        if (!IsGoing() && answer == IDOK)
             RequestRestart();
     }
 }
