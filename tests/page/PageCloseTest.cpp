@@ -56,7 +56,7 @@ last_use_days = 100
 install_days = 300
 )";
 
-// Two rarely used programs, one of them unsupported: the list view offers
+// A rarely used program, an ignored one and an unsupported one: the list view offers
 // the clean, the detail, the ignore list, the history and the unsupported list.
 const char kListed[] = u8R"(
 [soft 811]

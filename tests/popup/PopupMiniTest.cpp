@@ -14,6 +14,7 @@
 #include "StatsReports.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
+#include "WindowCapture.h"
 
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
@@ -677,28 +678,12 @@ std::vector<DWORD> PaintedPixels(HWND hwnd, const RECT& rect)
 {
     RECT client{};
     ::GetClientRect(hwnd, &client);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = client.right;
-    bi.bmiHeader.biHeight = -client.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const host::Capture painted =
+        host::CaptureDrawing(client.right, client.bottom, [&](HDC dc) { EXPECT_TRUE(PvTest_Paint(hwnd, dc)); });
     std::vector<DWORD> pixels;
-    if (bitmap && bits) {
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        EXPECT_TRUE(PvTest_Paint(hwnd, dc));
-        ::GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        for (LONG y = std::max(rect.top, 0L); y < std::min(rect.bottom, client.bottom); ++y)
-            for (LONG x = std::max(rect.left, 0L); x < std::min(rect.right, client.right); ++x)
-                pixels.push_back(p[y * client.right + x] & 0xFFFFFF);
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-    }
-    ::DeleteDC(dc);
+    for (LONG y = std::max(rect.top, 0L); y < std::min<LONG>(rect.bottom, painted.height); ++y)
+        for (LONG x = std::max(rect.left, 0L); x < std::min<LONG>(rect.right, painted.width); ++x)
+            pixels.push_back(painted.At(x, y));
     return pixels;
 }
 
