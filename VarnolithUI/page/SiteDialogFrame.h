@@ -23,10 +23,10 @@
 #include "atl/BStr.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
-#include "atl/CritSec.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/util/SuiteFolder.h"
+#include "page/OpenSiteDialogs.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
@@ -45,49 +45,6 @@ enum : DWORD {
 
 // The theme folder of the dialogs' window XML files, below the suite folder.
 inline const wchar_t* const kDialogThemeFolder = L"Config\\newui\\themes\\default\\Varnolith\\";
-
-// The frame dialogs open in the process, innermost last: the page ends
-// them when the host destroys it while they run.
-struct OpenSiteDialogs {
-    atl::CritSec lock;
-    std::vector<HWND> windows;
-
-    static OpenSiteDialogs& Get()
-    {
-        static OpenSiteDialogs open;
-        return open;
-    }
-    void Add(HWND hwnd)
-    {
-        atl::CritSecLock hold(lock);
-        windows.push_back(hwnd);
-    }
-    void Remove(HWND hwnd)
-    {
-        atl::CritSecLock hold(lock);
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (*it == hwnd) {
-                windows.erase(it);
-                return;
-            }
-        }
-    }
-};
-
-// Ends every frame dialog open on this thread with IDCANCEL, as if its
-// window were closed without an answer; the innermost first.
-inline void CancelOpenSiteDialogs()
-{
-    std::vector<HWND> open;
-    {
-        OpenSiteDialogs& all = OpenSiteDialogs::Get();
-        atl::CritSecLock hold(all.lock);
-        open = all.windows;
-    }
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if (::GetWindowThreadProcessId(*it, nullptr) == ::GetCurrentThreadId())
-            ::EndDialog(*it, IDCANCEL);
-}
 
 template <class T>
 class CSiteDialogFrame : public atl::IDispEventSimpleImpl<1, T, &PaviloUI::DIID_Isite_events>,
@@ -121,7 +78,7 @@ public:
             result = OnInitDialog();
             return TRUE;
         case WM_DESTROY:
-            OpenSiteDialogs::Get().Remove(this->m_hWnd);
+            ForgetOpenSiteDialog(this->m_hWnd);
             Self()->OnTeardown();
             TeardownSite();
             result = 0;
@@ -212,7 +169,7 @@ private:
     LRESULT OnInitDialog()
     {
         HWND hwnd = this->m_hWnd;
-        OpenSiteDialogs::Get().Add(hwnd);
+        NoteOpenSiteDialog(hwnd);
         LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
         ::SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SITE_DIALOG_REMOVED_STYLE)) |
                                                  SITE_DIALOG_ADDED_STYLE);

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,8 +234,10 @@ install_days = 300
     EXPECT_EQ(host.Page(), nullptr);
     EXPECT_EQ(host.PageRoot(), nullptr) << "deleted once the first question returned";
     const std::wstring boxes = pxtest::MsgBoxLog();
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), L'\n') + (boxes.empty() || boxes.back() == L'\n' ? 0 : 1), 2)
-        << Narrow(boxes);
+    size_t questions = 0;
+    for (size_t at = boxes.find(L"Show "); at != std::wstring::npos; at = boxes.find(L"Show ", at + 1))
+        ++questions;
+    EXPECT_EQ(questions, 2u) << Narrow(boxes);
 
     // The engine is unloaded with the page: nothing more can come.
     const Trace after = Trace::Of(engine, m_standins);
