@@ -283,7 +283,6 @@ public:
     void RunFollowUps();
     // The positive freed sizes of the programs reported removed.
     ULONGLONG SumFreedSize() const;
-    BOOL IsFailedSoft(IVarnolithSoftItem* item) const;
     // The programs the engine reported removed so far.
     int CountRemovedSoft() const;
     void RefreshSoftList();

@@ -245,11 +245,6 @@ ULONGLONG CVarnolithUIPage::SumFreedSize() const
     return sum;
 }
 
-BOOL CVarnolithUIPage::IsFailedSoft(IVarnolithSoftItem* item) const
-{
-    return ListHolds(m_failed, item) ? TRUE : FALSE;
-}
-
 int CVarnolithUIPage::CountRemovedSoft() const
 {
     int count = 0;
