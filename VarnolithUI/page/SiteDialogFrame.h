@@ -26,6 +26,7 @@
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/util/SuiteFolder.h"
+#include "page/OpenSiteDialogs.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
@@ -77,6 +78,7 @@ public:
             result = OnInitDialog();
             return TRUE;
         case WM_DESTROY:
+            ForgetOpenSiteDialog(this->m_hWnd);
             Self()->OnTeardown();
             TeardownSite();
             result = 0;
@@ -168,6 +170,7 @@ private:
     LRESULT OnInitDialog()
     {
         HWND hwnd = this->m_hWnd;
+        NoteOpenSiteDialog(hwnd);
         LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
         ::SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SITE_DIALOG_REMOVED_STYLE)) |
                                                  SITE_DIALOG_ADDED_STYLE);

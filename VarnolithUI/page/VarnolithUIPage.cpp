@@ -12,6 +12,7 @@
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
 #include "page/DrawIconCtrl.h"
+#include "page/OpenSiteDialogs.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/ProxyMessageBox.h"
 #include "page/SiteCalls.h"
@@ -131,7 +132,7 @@ CVarnolithUIPage::~CVarnolithUIPage()
 
 BOOL CVarnolithUIPage::Create(Isite_engine* uiEngine, IUnknown* hostElement, INT_PTR hostValue)
 {
-    if (!uiEngine || !hostElement)
+    if (!uiEngine || !hostElement || IsGoing())
         return FALSE;
     ComPtr<Isite_element> element = ComPtr<IUnknown>(hostElement).As<Isite_element>();
     if (!element)
@@ -409,6 +410,10 @@ BOOL CVarnolithUIPage::EnsureEngineLoaded()
 
 LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam, LPARAM, IDispatch* sender)
 {
+    if (IsGoing())
+        return 0;
+    // A click may open a dialog; a Destroy inside it waits for this call.
+    const CallScope call(*this);
     if (message == WM_SIZE)
         return OnSize(sender);
     if (message != WM_COMMAND || HIWORD(wParam) != 0)
@@ -484,9 +489,12 @@ BOOL CVarnolithUIPage::CanClose()
 {
     BOOL answer = TRUE;
     atl::NoThrow([&] {
-        if (!m_holder || !m_holder->IsBusy())
+        if (IsGoing() || !m_holder || !m_holder->IsBusy())
             return;
-        if (ProxyMessageBox(m_hostWnd, kCloseQuestion, MB_OKCANCEL) != IDOK) {
+        // The host may destroy the page while the question is open.
+        const CallScope call(*this);
+        const int choice = ProxyMessageBox(m_hostWnd, kCloseQuestion, MB_OKCANCEL);
+        if (IsGoing() || choice != IDOK) {
             answer = FALSE;
             return;
         }
@@ -494,6 +502,17 @@ BOOL CVarnolithUIPage::CanClose()
             engine->Stop();
     });
     return answer;
+}
+
+void CVarnolithUIPage::OnDestroyDeferred()
+{
+    atl::NoThrow([&] {
+        KillPageTimers();
+        if (IVarnolithEngine* engine = m_holder ? m_holder->Engine() : nullptr)
+            engine->Stop();
+        CancelOpenSiteDialogs();
+        CancelDetail();
+    });
 }
 
 void CVarnolithUIPage::StartScan()
@@ -547,6 +566,7 @@ void CVarnolithUIPage::ReleaseItems()
     ClearLists();
     m_checked.clear();
     m_cleanList.clear();
+    m_cleanOutcomes.clear();
 }
 
 void CVarnolithUIPage::ShowScanView()

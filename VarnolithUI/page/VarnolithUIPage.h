@@ -161,6 +161,10 @@ public:
 
     // Asks the user while the engine works; Stop when they agree.
     BOOL VN_METHOD CanClose() override;
+    // The host destroyed the page inside one of its modal loops: the open
+    // dialogs and the detail pop-up end as cancelled, the timers and the
+    // engine stop, and nothing more is done until the page is deleted.
+    void OnDestroyDeferred() override;
 
     void StartScan();
     void ClearLists();
@@ -232,6 +236,8 @@ public:
     LONG OnShowDetail(IDispatch* sender);
     void IgnoreSoftFromDetail(IVarnolithSoftItem* item);
     void SetDetailMask(BOOL show);
+    // Ends the detail pop-up open over the page as cancelled.
+    void CancelDetail();
 
     // Ignoring programs and taking the ignores back: the programs move
     // between the found and ignored lists, the stored keys follow, and the
@@ -270,13 +276,17 @@ public:
     // program's outcome as the engine reports it, the end of the clean.
     LONG OnCleanClicked();
     void PrepareCleaningView(int count);
+    // An outcome is booked against the program of the clean list the
+    // engine names by its key, whatever the order of the reports; one for
+    // a program not in the clean list changes nothing.
     void OnCleanItemDone(IVarnolithSoftItem* item);
     void OnCleanFinished();
     void WriteCleanHistory(IVarnolithSoftItem* item);
+    // The row of the index-th program of the clean list.
     void RemoveCleanedRow(int index);
     void RunFollowUps();
+    // The positive freed sizes of the programs reported removed.
     ULONGLONG SumFreedSize() const;
-    BOOL IsFailedSoft(IVarnolithSoftItem* item) const;
     // The programs the engine reported removed so far.
     int CountRemovedSoft() const;
     void RefreshSoftList();
@@ -333,6 +343,12 @@ private:
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
+    // The position in the clean list of the program an outcome names (its
+    // key, or the item itself when it has none) that has no outcome yet; -1
+    // when there is none.
+    int FindCleanEntry(IVarnolithSoftItem* reported) const;
+    // The index-th program of the clean list was reported removed.
+    bool IsReportedRemoved(size_t index) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();
     void KillPageTimers();
@@ -424,8 +440,12 @@ private:
     SoftItemList m_cleanList;
     std::vector<atl::CString> m_cleanKeys;
     std::vector<const wchar_t*> m_cleanKeyArray;
+    // By clean-list position: the item the engine reported it finished
+    // with, null until then.
+    SoftItemList m_cleanOutcomes;
     DWORD m_cleanStartTick = 0;
     DWORD m_cleanEndTick = 0;
+    // -1 until the first clean; then the number of outcomes booked.
     int m_currentCleanIndex = -1;
     BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;

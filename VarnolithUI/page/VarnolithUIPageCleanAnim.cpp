@@ -139,6 +139,10 @@ void CVarnolithUIPage::ResetTrashCan()
 
 void CVarnolithUIPage::OnCleanAnimTick(HWND hwnd, UINT_PTR id)
 {
+    if (IsGoing())
+        return;
+    // The slide's last step may run the restart prompt.
+    const CallScope call(*this);
     switch (id) {
     case TIMER_MOVE_TO_CLEAN:
         MoveToCleanTick(hwnd);

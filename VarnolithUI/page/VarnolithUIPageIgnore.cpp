@@ -84,7 +84,8 @@ LONG CVarnolithUIPage::OnShowIgnoreList()
         owner = m_hostWnd;
     CCleanIgnoreSoftUIPage dialog(*this);
     dialog.SetUIEngine(m_uiEngine);
-    if (dialog.DoModal(owner) != IDOK)
+    const INT_PTR answer = dialog.DoModal(owner);
+    if (IsGoing() || answer != IDOK)
         return 0;
     for (const CString& key : m_restoredKeys) {
         IVarnolithSoftItem* item = FindIgnoredSoft(key.c_str());

@@ -199,7 +199,9 @@ void CVarnolithUIPage::OnScanFinished(BOOL reportStats)
             ++m_categoryCounts[CountSlotOf(category)];
             AddSoftRow(p.item, category, p.kept);
             CString& stats = statsTexts[category <= SOFTCAT_RARELY_USED ? 0 : category - SOFTCAT_RARELY_USED];
-            stats += p.item->GetKey();
+            // A program without a key adds an empty one.
+            if (const wchar_t* key = p.item->GetKey())
+                stats += key;
             stats += L"|";
         }
     }

@@ -27,6 +27,9 @@ void AppendToGroup(std::map<CString, SoftItemList>& map, const CString& code, IV
 
 void CVarnolithUIPage::OnSoftItem(int code, IVarnolithSoftItem* item)
 {
+    // A page the host destroyed books nothing more.
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         if (code == ENG_OP_ITEM_DONE) {
             OnCleanItemDone(item);
@@ -79,6 +82,8 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
 
 void CVarnolithUIPage::OnEnd(int code, LPARAM value)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         switch (code) {
         case ENG_OP_SCAN:
@@ -103,6 +108,8 @@ void CVarnolithUIPage::OnEnd(int code, LPARAM value)
 
 void CVarnolithUIPage::OnError(int, LPARAM code)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] { ShowInitError(static_cast<int>(code)); });
 }
 
@@ -125,9 +132,14 @@ void CVarnolithUIPage::ShowInitError(int code)
     default:
         return;
     }
-    // A clean under way takes the row of its current program out first.
-    if (m_currentCleanIndex >= 0)
-        RemoveCleanedRow(m_currentCleanIndex);
+    // A clean under way takes the row of its current program out first:
+    // the first one the engine has not reported yet.
+    if (m_currentCleanIndex >= 0) {
+        size_t current = 0;
+        while (current < m_cleanOutcomes.size() && m_cleanOutcomes[current])
+            ++current;
+        RemoveCleanedRow(static_cast<int>(current));
+    }
     ExitWithFatalError(m_hostWnd, text);
 }
 

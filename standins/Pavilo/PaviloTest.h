@@ -57,6 +57,9 @@ PVTEST_API PvNode PvTest_Find(PvNode node, const wchar_t* path);
 // The node behind an interface pointer the library holds (any of its
 // element interfaces, or the outer object of an aggregated inner site).
 PVTEST_API PvNode PvTest_NodeOf(IUnknown* element);
+// The outer object that aggregates node (an inner site), borrowed: no
+// reference is added. Null for any other node.
+PVTEST_API IUnknown* PvTest_OuterOf(PvNode node);
 
 // Reads one property as text; returns its length, or -1 for a bad node or
 // an unknown property name (see README.md for the list).

@@ -258,6 +258,12 @@ PVTEST_API PvNode PvTest_NodeOf(IUnknown* element)
     return reinterpret_cast<PvNode>(n);
 }
 
+PVTEST_API IUnknown* PvTest_OuterOf(PvNode node)
+{
+    Node* n = LiveNode(node);
+    return n ? n->outer : nullptr;
+}
+
 PVTEST_API int PvTest_Get(PvNode node, const wchar_t* prop, wchar_t* buf, int cch)
 {
     Node* n = LiveNode(node);

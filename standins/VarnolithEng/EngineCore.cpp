@@ -317,9 +317,12 @@ void EngineCore::RunClean(Run& run, const std::vector<std::wstring>& keys)
     if (!Deliver(run, L"OnBegin", {{L"op", Num(ENG_OP_CLEAN)}, {L"count", Num(count)}},
                  [count](IVarnolithEngCallback* cb) { cb->OnBegin(ENG_OP_CLEAN, count, 0); }))
         return;
-    for (const std::wstring& key : keys) {
+    std::vector<std::wstring> order = keys;
+    if (Script().cleanReversed)
+        std::reverse(order.begin(), order.end());
+    for (const std::wstring& key : order) {
         atl::ComPtr<CSoftItem> item = FindItem(key);
-        if (!item)
+        if (!item || item->SkipsClean())
             continue;
         const CSoftItem::Outcome outcome = item->Clean();
         IVarnolithSoftItem* p = item.Get();

@@ -82,6 +82,30 @@ TEST(IconCache, ProgramIconsAtTheThreeSizesAreCachedOnce)
     EXPECT_NE(nullptr, GetSoftIcon(kNotepad, &cache, 32));
 }
 
+TEST(IconCache, AnIconStaysUntilTheLastHolderLetsGo)
+{
+    CIconCache cache;
+    HICON icon = GetSoftIcon(kNotepad, &cache, 32);
+    ASSERT_NE(nullptr, icon);
+    varnolith::SharedIcon first = cache.Share(icon);
+    varnolith::SharedIcon second = cache.Share(icon);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(icon, first->get());
+    HICON foreign = ::LoadIconW(nullptr, IDI_APPLICATION);
+    EXPECT_FALSE(cache.Share(foreign)) << "an icon the cache never made is not its to share";
+    EXPECT_FALSE(cache.Share(nullptr));
+
+    varnolith::ClearIconCache(&cache);
+    EXPECT_EQ(0u, cache.Count());
+    EXPECT_EQ(32, IconSize(icon).cx) << "held by two";
+    first.reset();
+    EXPECT_EQ(32, IconSize(icon).cx) << "held by one";
+    second.reset();
+    ICONINFO info = {};
+    EXPECT_FALSE(::GetIconInfo(icon, &info)) << "destroyed with its last holder";
+    EXPECT_NE(nullptr, GetSoftIcon(kNotepad, &cache, 32)) << "loaded again";
+}
+
 TEST(IconCache, SourcesAreReducedToTheirFile)
 {
     struct Case {
