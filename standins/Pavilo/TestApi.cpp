@@ -3,9 +3,11 @@
 
 #include "Classes.h"
 #include "Events.h"
+#include "Input.h"
 #include "Node.h"
 #include "Objects.h"
 #include "Paint.h"
+#include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
 
@@ -120,6 +122,18 @@ bool Property(Node* n, const std::wstring& prop, std::wstring* out)
         {L"play", [](Node* x) { return std::to_wstring(x->playMode); }},
         {L"range", [](Node* x) { return std::to_wstring(x->rangeLow) + L"," + std::to_wstring(x->rangeHigh); }},
         {L"pos", [](Node* x) { return std::to_wstring(x->pos); }},
+        {L"scroll", [](Node* x) { return std::to_wstring(x->scroll); }},
+        {L"scrollbar",
+         [](Node* x) {
+             ScrollBar bar;
+             return ScrollBarOf(x, &bar) ? RectText(bar.track) + L";" + RectText(bar.thumb) : std::wstring();
+         }},
+        {L"look",
+         [](Node* x) {
+             const Look look = StateOf(x);
+             return std::wstring(look == Look::Pressed ? L"pressed" : look == Look::Hover ? L"hover" : L"normal");
+         }},
+        {L"default", [](Node* x) { return std::wstring(DefaultElement(x->Top()) == x ? L"1" : L"0"); }},
         {L"hwnd", [](Node* x) { return HexText(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(x->Hwnd()))); }},
         {L"xml", [](Node* x) { return x->Window() ? x->Window()->XmlPath() : std::wstring(); }},
         {L"windowSkin", [](Node* x) { return x->Window() ? NameOf(x->Window()->WindowSkin()) : std::wstring(); }},
@@ -300,6 +314,18 @@ PVTEST_API BOOL PvTest_PostClick(PvNode node, BOOL force)
     Node* n = LiveNode(node);
     HWND hwnd = n ? n->Hwnd() : nullptr;
     return hwnd && ::PostMessageW(hwnd, ClickMessage(), reinterpret_cast<WPARAM>(n), force);
+}
+
+PVTEST_API PvNode PvTest_HitTest(HWND hwnd, int x, int y)
+{
+    WindowObject* window = nullptr;
+    {
+        Lock lock;
+        auto it = TheStore().windows.find(hwnd);
+        if (it != TheStore().windows.end())
+            window = it->second;
+    }
+    return window ? reinterpret_cast<PvNode>(HitTest(window->Root(), POINT{x, y})) : nullptr;
 }
 
 PVTEST_API int PvTest_Fire(PvNode node, UINT message, WPARAM wParam, LPARAM lParam, LONG* result)
