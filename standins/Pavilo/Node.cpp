@@ -256,6 +256,12 @@ Node* Node::FindDeep(int childId)
     return nullptr;
 }
 
+void Node::Repaint()
+{
+    if (HWND hwnd = Hwnd())
+        ::InvalidateRect(hwnd, &rect, FALSE);
+}
+
 void Node::Offset(long dx, long dy)
 {
     ::OffsetRect(&rect, dx, dy);
@@ -762,6 +768,7 @@ HRESULT Node::SetTextState(int a, int b, int c)
 HRESULT Node::SetCheck(BOOL checked)
 {
     check = checked ? -1 : 0;
+    Repaint();
     return S_OK;
 }
 

@@ -140,6 +140,8 @@ public:
     WindowObject* Window();
     bool EffectivelyVisible();
     Node* FindDeep(int childId);
+    // Asks the element's window to draw the element again (its own look changed).
+    void Repaint();
     // Moves the node and its whole subtree by dx, dy.
     void Offset(long dx, long dy);
     // Everything an element shows (not its identity, tree links or
