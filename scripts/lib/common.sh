@@ -11,12 +11,17 @@ prepare_machine() {
   export VARNOLITH_DEPS_CACHE
 }
 
+# Builds every target (no argument) or the named ones only.
 build_all() {
   cd "$ROOT"
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake --preset mingw >/dev/null
   fi
-  cmake --build --preset mingw -j "$(nproc)"
+  if [ "$#" -gt 0 ]; then
+    cmake --build --preset mingw -j "$(nproc)" --target "$@"
+  else
+    cmake --build --preset mingw -j "$(nproc)"
+  fi
 }
 
 # The Wine environment the tests get too, from its one file.

@@ -105,6 +105,9 @@ private:
     bool TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkId, const std::set<std::wstring>& keep,
                   const wchar_t* window);
     static void CALLBACK OnModalTick(HWND, UINT, UINT_PTR, DWORD);
+    // What a picture of list shows of its rows with a check box (checkId):
+    // "rows 1 to 5 of 36 in view, 1 of them ticked".
+    std::wstring InView(PvNode list, const wchar_t* checkId) const;
     PvNode InReminder(const wchar_t* path) const { return m_fw.Find(m_fw.TreeOf(m_reminder), path); }
     PvNode InPage(const wchar_t* path) const { return m_fw.Find(m_page.PageRoot(), path); }
 
@@ -238,6 +241,29 @@ bool TourRun::TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkI
     return true;
 }
 
+std::wstring TourRun::InView(PvNode list, const wchar_t* checkId) const
+{
+    const RECT view = m_fw.RectOf(list);
+    int total = 0, first = 0, last = 0, ticked = 0;
+    for (int i = 0;; ++i) {
+        PvNode row = m_fw.Find(list, (L"#" + std::to_wstring(i)).c_str());
+        if (!row)
+            break;
+        PvNode check = m_fw.Find(row, checkId);
+        if (!check || m_fw.Get(row, L"shown") != L"1")
+            continue;
+        ++total;
+        const RECT r = m_fw.RectOf(row);
+        if (r.bottom <= view.top || r.top >= view.bottom)
+            continue;
+        first = first ? first : total;
+        last = total;
+        ticked += m_fw.Get(check, L"check") != L"0";
+    }
+    return L"rows " + std::to_wstring(first) + L" to " + std::to_wstring(last) + L" of " + std::to_wstring(total) +
+           L" in view, " + std::to_wstring(ticked) + L" of them ticked";
+}
+
 bool TourRun::ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
                         const wchar_t* what)
 {
@@ -264,7 +290,9 @@ bool TourRun::ReminderFindings()
     if (!TickOnly(InReminder(L"**1384"), L"1387", L"1393", kReminderCleans, L"the reminder window"))
         return false;
     PumpUntil([] { return false; }, kPaintMs);
-    return Shoot(m_reminder, L"tour-reminder-findings.png", L"the reminder's findings, three of them ticked");
+    const std::wstring what = L"the reminder's findings, three kept ticked for its clean; " +
+                              InView(InReminder(L"**1384"), L"1393");
+    return Shoot(m_reminder, L"tour-reminder-findings.png", what.c_str());
 }
 
 bool TourRun::ReminderCleaning()
@@ -301,8 +329,10 @@ bool TourRun::PageList()
     std::wstring error;
     if (!WithEngineSetting(kPageCleanEndDelay, [&] { return m_page.Create(error) || Failed(2, error); }))
         return false;
-    return ShootPage({{L"1071/1115", L"shown", L"1"}}, L"the page's list", L"tour-page-list.png",
-                     L"the page's list of the sample catalogue");
+    if (!Until([&] { return m_fw.Get(InPage(L"1071/1115"), L"shown") == L"1"; }, L"the page's list"))
+        return false;
+    const std::wstring what = L"the page's list of the sample catalogue; " + InView(InPage(L"1305"), L"1244");
+    return Shoot(m_page.Window(), L"tour-page-list.png", what.c_str());
 }
 
 bool TourRun::ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger,
@@ -415,7 +445,7 @@ bool TourRun::ClosePage()
 
 void TourRun::PrintPictures() const
 {
-    Print(L"pictures of the tour in %ls:\n", PicturesDir().c_str());
+    Print(L"pictures of the tour in %ls:\n", PathToShow(PicturesDir()).c_str());
     for (const Picture& p : m_pictures)
         Print(L"  %-28ls %4dx%-4d %ls\n", p.file.c_str(), p.width, p.height, p.what.c_str());
 }
@@ -463,6 +493,9 @@ bool UseFreshTourSettings()
 int RunTour(const Framework& framework, HMODULE library)
 {
     TourRun tour(framework, library);
+    // The pointer out of the way, in the screen's top right corner: the
+    // pictures show the windows as they are when nothing is under it.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, 0);
     for (const TourStep& step : kSteps) {
         Print(L"tour: %ls\n", step.what);
         if (!(tour.*step.run)()) {

@@ -277,10 +277,10 @@ def mini_title(colour):
 
 
 def mini_title_movie_frame(i, frames, colour):
-    """The reminder at work, 24 x 24: a ring with a part going round."""
+    """The reminder at work, 24 x 24: a white mark going round on a disc."""
     c = Canvas(24, 24)
-    c.ring(shade(colour, 1.55), 12, 12, 8.5, 4)
-    c.arc(colour, 12, 12, 8.5, 4, 2 * math.pi * i / frames, 0.6 * math.pi)
+    c.circle(colour, 12, 12, 11.5)
+    c.arc(WHITE, 12, 12, 6.5, 2.6, 2 * math.pi * i / frames, 0.7 * math.pi)
     return c
 
 
