@@ -8,6 +8,7 @@
 #include "Window.h"
 
 #include <cwchar>
+#include <map>
 #include <cwctype>
 
 namespace pv {
@@ -177,9 +178,61 @@ DWORD FrameDelay(const Node* node, int frame)
     return (std::max)(DWORD{1}, node->delays[static_cast<size_t>(frame) % node->delays.size()]);
 }
 
+// Movies that wait for their next frame: one thread timer per window,
+// which has the window draw the movies' places again.
+struct FrameWait {
+    HWND hwnd;
+    RECT area;
+};
+
+std::map<UINT_PTR, FrameWait>& FrameWaits()
+{
+    static std::map<UINT_PTR, FrameWait> waits;
+    return waits;
+}
+
+void CALLBACK OnFrameDue(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    FrameWait wait{};
+    {
+        Lock lock;
+        auto it = FrameWaits().find(id);
+        if (it == FrameWaits().end())
+            return;
+        wait = it->second;
+        FrameWaits().erase(it);
+    }
+    if (::IsWindow(wait.hwnd))
+        ::InvalidateRect(wait.hwnd, &wait.area, FALSE);
+}
+
+// The movie at node shows its next frame in ms: its window draws it then.
+void NextFrameIn(Node* node, DWORD ms)
+{
+    HWND hwnd = node->Hwnd();
+    if (!hwnd)
+        return;
+    {
+        Lock lock;
+        for (auto& w : FrameWaits()) {
+            if (w.second.hwnd == hwnd) {
+                ::UnionRect(&w.second.area, &w.second.area, &node->rect);
+                return;
+            }
+        }
+    }
+    const UINT_PTR id = ::SetTimer(nullptr, 0, (std::max)(DWORD{10}, ms), &OnFrameDue);
+    if (!id)
+        return;
+    Lock lock;
+    FrameWaits()[id] = FrameWait{hwnd, node->rect};
+}
+
 // The frame a movie shows now: by the time since it was played, looping
 // (mode 1) or ending on its last frame (mode 2); the first when stopped.
-int MovieFrame(const Node* node, int frames)
+// A movie on a window asks for its next frame to be drawn.
+int MovieFrame(Node* node, int frames)
 {
     if (!node || node->playMode <= 0 || frames <= 1)
         return 0;
@@ -192,8 +245,10 @@ int MovieFrame(const Node* node, int frames)
     t %= total;
     for (int i = 0; i < frames; ++i) {
         const DWORD d = FrameDelay(node, i);
-        if (t < d)
+        if (t < d) {
+            NextFrameIn(node, d - t);
             return i;
+        }
         t -= d;
     }
     return frames - 1;
