@@ -60,8 +60,9 @@ std::shared_ptr<Picture> Picture::Load(const std::wstring& path, int frames)
     std::memcpy(&ih, bytes.data() + sizeof(fh), sizeof(ih));
     const long width = ih.biWidth;
     const long height = ih.biHeight < 0 ? -ih.biHeight : ih.biHeight;
-    if (fh.bfType != 0x4D42 || ih.biBitCount != 32 || (ih.biCompression != BI_RGB && ih.biCompression != BI_BITFIELDS) ||
-        width <= 0 || height <= 0 || width > 8192 || height > 8192 || width % frames != 0)
+    const bool plain = ih.biCompression == BI_RGB || ih.biCompression == BI_BITFIELDS;
+    if (fh.bfType != 0x4D42 || ih.biBitCount != 32 || !plain || width <= 0 || height <= 0 || width > 8192 ||
+        height > 8192 || width % frames != 0)
         return nullptr;
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (fh.bfOffBits > bytes.size() || bytes.size() - fh.bfOffBits < size * 4)
@@ -70,7 +71,8 @@ std::shared_ptr<Picture> Picture::Load(const std::wstring& path, int frames)
     const bool bottomUp = ih.biHeight > 0;
     for (long y = 0; y < height; ++y) {
         const long from = bottomUp ? height - 1 - y : y;
-        const BYTE* row = reinterpret_cast<const BYTE*>(bytes.data()) + fh.bfOffBits + static_cast<size_t>(from) * width * 4;
+        const BYTE* row =
+            reinterpret_cast<const BYTE*>(bytes.data()) + fh.bfOffBits + static_cast<size_t>(from) * width * 4;
         for (long x = 0; x < width; ++x) {
             const BYTE* p = row + x * 4; // B, G, R, A
             const DWORD a = p[3];

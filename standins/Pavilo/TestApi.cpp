@@ -7,6 +7,7 @@
 #include "Node.h"
 #include "Objects.h"
 #include "Paint.h"
+#include "Picture.h"
 #include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
@@ -41,6 +42,16 @@ std::wstring RectText(const RECT& r)
 std::wstring NameOf(const std::shared_ptr<PvObject>& obj)
 {
     return obj ? obj->name : std::wstring();
+}
+
+// "WxHxN": a picture's size and its pictures side by side; empty for a swatch.
+std::wstring PictureText(const std::shared_ptr<PvObject>& image)
+{
+    std::shared_ptr<Picture> picture = PictureOf(image);
+    if (!picture)
+        return std::wstring();
+    return std::to_wstring(picture->Width()) + L"x" + std::to_wstring(picture->Height()) + L"x" +
+           std::to_wstring(picture->Frames());
 }
 
 std::wstring CursorText(HCURSOR cursor)
@@ -83,6 +94,8 @@ bool Property(Node* n, const std::wstring& prop, std::wstring* out)
         {L"check", [](Node* x) { return std::to_wstring(x->check); }},
         {L"checkImage", [](Node* x) { return NameOf(x->checkImage); }},
         {L"image", [](Node* x) { return NameOf(x->image); }},
+        {L"picture", [](Node* x) { return PictureText(x->image); }},
+        {L"checkPicture", [](Node* x) { return PictureText(x->checkImage); }},
         {L"font", [](Node* x) { return NameOf(x->font); }},
         {L"skin", [](Node* x) { return NameOf(x->skin); }},
         {L"textStyle", [](Node* x) { return NameOf(x->textStyle); }},

@@ -32,7 +32,7 @@ const std::set<std::wstring> kReminderCleans = {L"弹窗精灵", L"QuickGet Down
 const std::set<std::wstring> kPageCleans = {L"SearchBar Toolbar Helper", L"QuickGet Downloader", L"极光下载器"};
 // The engine's events come this far apart for the reminder, so its clean
 // is slow enough to be seen.
-const char kReminderEventDelay[] = "event_delay_ms = 150\n";
+const char kReminderEventDelay[] = "event_delay_ms = 300\n";
 // The page's clean ends this much later, so its animation is seen mid-way.
 const char kPageCleanEndDelay[] = "clean_end_delay_ms = 2500\n";
 // The engine's catalogue: the sample one beside it unless this names another.
@@ -84,7 +84,9 @@ private:
         m_failure = {code, message};
         return false;
     }
-    bool Until(const std::function<bool()>& done, const wchar_t* what);
+    // Pumps until done holds, and then a little more (settle) so that what
+    // came is painted; without settle the state is shot the moment it holds.
+    bool Until(const std::function<bool()>& done, const wchar_t* what, bool settle = true);
     bool Shoot(HWND hwnd, const wchar_t* file, const wchar_t* what);
     // Waits until the page is in state (named by stateName), then shoots it.
     bool ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
@@ -170,12 +172,13 @@ std::wstring PicturesDir()
     return dir;
 }
 
-bool TourRun::Until(const std::function<bool()>& done, const wchar_t* what)
+bool TourRun::Until(const std::function<bool()>& done, const wchar_t* what, bool settle)
 {
     if (!PumpUntil(done, kStateMs))
         return Failed(4, std::wstring(what) + L" did not come within " + std::to_wstring(kStateMs / 1000) +
                              L" seconds");
-    PumpUntil([] { return false; }, kPaintMs);
+    if (settle)
+        PumpUntil([] { return false; }, kPaintMs);
     return true;
 }
 
@@ -305,10 +308,12 @@ bool TourRun::ReminderCleaning()
     m_ready.Clear(kConfirmXml);
     if (clicked != PV_CLICK_DELIVERED || confirmed != PV_CLICK_DELIVERED)
         return Failed(2, L"the reminder's Clean and its confirmation do not take their clicks");
-    // The bar has stepped at least once and no outcome has ended the clean.
+    // A tenth of the bar done while the list still shows, shot the moment
+    // it holds: the clean goes on meanwhile.
     if (!Until([&] { return m_fw.Get(InReminder(L"**1432"), L"shown") == L"1" &&
-                            m_fw.Get(InReminder(L"**1432"), L"pos") != L"0"; },
-               L"the reminder's progress bar"))
+                            _wtoi(m_fw.Get(InReminder(L"**1432"), L"pos").c_str()) >= 10 &&
+                            m_fw.Get(InReminder(L"**1394"), L"visible") == L"1"; },
+               L"the reminder's progress bar", false))
         return false;
     return Shoot(m_reminder, L"tour-reminder-cleaning.png", L"the reminder cleaning, its progress bar on the way");
 }
@@ -390,7 +395,8 @@ bool TourRun::PageHistory()
 {
     if (m_fw.Get(InPage(L"1071/1122"), L"shown") != L"1")
         return Failed(2, L"the page offers no cleanup history after the reminder's clean");
-    return ShootModal(kHistoryXml, L"tour-page-history.png", L"the cleanup history, the reminder's clean in it",
+    return ShootModal(kHistoryXml, L"tour-page-history.png",
+                      L"the cleanup history: the two programs the reminder removed",
                       InPage(L"1071/1122"), &TourRun::CloseModal);
 }
 
@@ -398,7 +404,8 @@ bool TourRun::PageConfirm()
 {
     if (!TickOnly(InPage(L"1305"), L"1246", L"1244", kPageCleans, L"the page"))
         return false;
-    return ShootModal(kConfirmXml, L"tour-page-confirm.png", L"the confirmation of the page's clean, three programs",
+    return ShootModal(kConfirmXml, L"tour-page-confirm.png",
+                      L"the confirmation of the page's clean: three programs, and a home page to repair",
                       InPage(L"1071/1073"), Press(L"1112/1071"));
 }
 
@@ -417,7 +424,8 @@ bool TourRun::PageCleaning()
 // The page asks from its own timer once the result view is up.
 bool TourRun::PageRestart()
 {
-    return ShootModal(kRebootXml, L"tour-page-restart.png", L"the restart prompt, answered Cancel", nullptr,
+    return ShootModal(kRebootXml, L"tour-page-restart.png",
+                      L"the restart prompt (the tour answers 稍后重启, restart later)", nullptr,
                       Press(L"**1374"));
 }
 
@@ -432,7 +440,8 @@ bool TourRun::PageResult()
 
 bool TourRun::PageFailures()
 {
-    return ShootModal(kCleanFailXml, L"tour-page-failures.png", L"the page's clean failure dialog",
+    return ShootModal(kCleanFailXml, L"tour-page-failures.png",
+                      L"the page's clean failure dialog: the one program not removed",
                       InPage(L"**1362"), &TourRun::CloseModal);
 }
 

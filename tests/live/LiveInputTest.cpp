@@ -50,7 +50,8 @@ bool WaitFor(const std::function<bool()>& done, DWORD ms = kLong)
 bool Xdotool(const std::wstring& args)
 {
     static int runs = 0;
-    const std::wstring name = L"vn-xdotool-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
+    const std::wstring name =
+        L"vn-xdotool-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
     const std::wstring done = L"/tmp/" + name;
     std::wstring line = L"Z:\\bin\\sh -c \"xdotool " + args + L" </dev/null >/dev/null 2>&1; echo $? >" + done +
                         L".part && mv " + done + L".part " + done + L"\"";
@@ -322,7 +323,8 @@ TEST_F(LiveInput, TheRemindersListScrollsByItsBarAndItsCrossClosesIt)
 {
     std::ostringstream catalogue;
     for (int i = 1; i <= 12; ++i)
-        catalogue << "[soft " << 800 + i << "]\nname = Finding " << i << "\ninstall_days = 300\nlast_use_days = 100\n\n";
+        catalogue << "[soft " << 800 + i << "]\nname = 发现 " << i
+                  << "\ninstall_days = 300\nlast_use_days = 100\n\n";
     EngineScenario scenario(catalogue.str());
     Host host(L"reminder");
     ASSERT_TRUE(host.Started());

@@ -426,6 +426,8 @@ TEST(PaviloTextColour, ATextStyleWinsOverTheWindowFilesColour)
     BStr themePath(theme.c_str());
     ASSERT_EQ(skins.As<Isite_theme>()->LoadXml(themePath.Get()), S_OK);
     const DWORD kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+    // Big bold letters, so that their strokes have pixels of exactly the colour.
+#define PV_BIG "[.]fsize=28;bold=true;[/.]MMMM"
     struct Case {
         const char* name;
         const char* text; // one <text> element of a 300 x 60 window
@@ -433,16 +435,19 @@ TEST(PaviloTextColour, ATextStyleWinsOverTheWindowFilesColour)
         DWORD shown;
         DWORD notShown;
     } cases[] = {
-        {"the file's colour alone", R"(<text id="1" rect="0,0,300,60" color="255,0,0" text="[.]fsize=28;bold=true;[/.]MMMM"/>)",
-         false, kRed, kBlue},
+        {"the file's colour alone", R"(<text id="1" rect="0,0,300,60" color="255,0,0" text=")" PV_BIG R"("/>)", false,
+         kRed, kBlue},
         {"a style in the file over its colour",
-         R"(<text id="1" rect="0,0,300,60" color="255,0,0" textstyle="blue_big" text="[.]fsize=28;bold=true;[/.]MMMM"/>)", false, kBlue, kRed},
+         R"(<text id="1" rect="0,0,300,60" color="255,0,0" textstyle="blue_big" text=")" PV_BIG R"("/>)", false, kBlue,
+         kRed},
         {"a style the library applies over the file's colour",
-         R"(<text id="1" rect="0,0,300,60" color="255,0,0" text="[.]fsize=28;bold=true;[/.]MMMM"/>)", true, kBlue, kRed},
+         R"(<text id="1" rect="0,0,300,60" color="255,0,0" text=")" PV_BIG R"("/>)", true, kBlue, kRed},
         {"the text's own markup over both",
-         R"(<text id="1" rect="0,0,300,60" color="255,0,0" textstyle="blue_big" text="[.]color=rgb(0,255,0);fsize=28;bold=true;[/.]MMMM"/>)",
+         R"(<text id="1" rect="0,0,300,60" color="255,0,0" textstyle="blue_big")"
+         R"( text="[.]color=rgb(0,255,0);fsize=28;bold=true;[/.]MMMM"/>)",
          false, kGreen, kBlue},
     };
+#undef PV_BIG
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedFile xml(temp.Path() + L"colour.xml",
@@ -454,7 +459,8 @@ TEST(PaviloTextColour, ATextStyleWinsOverTheWindowFilesColour)
         if (c.applyStyle) {
             ComPtr<IUnknown> style;
             BStr name(L"blue_big");
-            ASSERT_HRESULT_SUCCEEDED(skins->GetSkinObject(IID_SkinTextStyle, SKIN_KIND_TEXT_STYLE, name.Get(), style.Put()));
+            ASSERT_HRESULT_SUCCEEDED(
+                skins->GetSkinObject(IID_SkinTextStyle, SKIN_KIND_TEXT_STYLE, name.Get(), style.Put()));
             ASSERT_EQ(Child<Isite>(root.Get(), 1)->SetTextStyle(style.Get()), S_OK);
         }
         std::map<DWORD, int> colours = PaintedColours(window.Get(), 300, 60);
