@@ -217,8 +217,8 @@ std::string PageCatalogue()
     // the list shows the first kind first, each by name.
     std::ostringstream out;
     for (int i = 1; i <= kRows; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), u8"程序 %02d", i);
+        char name[16];
+        std::snprintf(name, sizeof(name), "Program %02d", i);
         out << "[soft " << 700 + i << "]\nname = " << name << "\ninstall_days = 300\nlast_use_days = "
             << (i <= 36 ? 100 : 1) << "\n\n";
     }
@@ -271,9 +271,9 @@ TEST_F(LiveInput, ThePageScrollsTicksAndCleansWhatIsTicked)
     ASSERT_TRUE(Ticked(page, lastTop - 4 * kRowHeight)) << "a rarely used program four rows above it";
     Picture(page, L"live-page-scrolled");
 
-    // The page shows the rarely used programs from 程序 36 down to 01, then
-    // the often used ones from 40 down to 37: tick the last row (程序 37),
-    // untick the ticked one four rows above it (程序 01).
+    // The page shows the rarely used programs from Program 36 down to 01,
+    // then the often used ones from 40 down to 37: tick the last row
+    // (Program 37), untick the ticked one four rows above it (Program 01).
     ASSERT_TRUE(ClickAt(page, 28, lastTop + 26));
     const bool ticked = WaitFor([&] { return Ticked(page, lastTop); });
     Picture(page, L"live-page-ticked");
@@ -303,8 +303,8 @@ TEST_F(LiveInput, ThePageScrollsTicksAndCleansWhatIsTicked)
     for (int i = 2; i <= 37; ++i)
         expected.insert(std::to_wstring(700 + i));
     ASSERT_EQ(cleans.size(), 1u);
-    EXPECT_EQ(Split(cleans[0].Arg(L"keys")), expected) << "the ticked programs: the rarely used but 程序 01, "
-                                                          "and 程序 37";
+    EXPECT_EQ(Split(cleans[0].Arg(L"keys")), expected) << "the ticked programs: the rarely used but Program 01, "
+                                                          "and Program 37";
     EXPECT_EQ(cleans[0].Arg(L"count"), std::to_wstring(expected.size()));
 
     // Once the engine is done, Esc closes the page's window and the host ends.
