@@ -45,21 +45,10 @@ bool LookColor(Node* node, const wchar_t* key, COLORREF* color)
     return ColorOf(node->skin, key, color) || NodeColor(node, key, color);
 }
 
-// A text with Chinese characters asks for a font of the Chinese character
-// set, so the system gives a face that has them when the named one has not.
-BYTE CharsetFor(const std::wstring& text)
-{
-    for (wchar_t c : text) {
-        if (c >= 0x2E80)
-            return GB2312_CHARSET;
-    }
-    return DEFAULT_CHARSET;
-}
-
 struct Font {
-    Font(int size, bool bold, const wchar_t* face, bool underline = false, BYTE charset = DEFAULT_CHARSET)
-        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, underline ? TRUE : FALSE, 0, charset,
-                               0, 0, ANTIALIASED_QUALITY, 0, face))
+    Font(int size, bool bold, const wchar_t* face, bool underline = false)
+        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, underline ? TRUE : FALSE, 0,
+                               DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, face))
     {
     }
     ~Font()
@@ -149,7 +138,7 @@ int DrawRuns(HDC dc, const std::vector<TextRun>& runs, const TextLook& look, int
             continue;
         int size = run.size ? run.size : look.size;
         bool bold = run.bold >= 0 ? run.bold != 0 : look.bold;
-        Font font(size, bold, look.face.c_str(), look.underline, CharsetFor(run.text));
+        Font font(size, bold, look.face.c_str(), look.underline);
         Selected sel(dc, font.handle);
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, run.text.c_str(), static_cast<int>(run.text.size()), &extent);

@@ -181,6 +181,38 @@ void Picture(HWND hwnd, const wchar_t* name)
     SaveCapturePng(CaptureClient(hwnd), ScreenshotDir() + name + L".png");
 }
 
+// The whole window as the screen shows it, its frame and caption too.
+void FramePicture(HWND hwnd, const wchar_t* name)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    Capture cap;
+    cap.width = r.right - r.left;
+    cap.height = r.bottom - r.top;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cap.width;
+    bi.bmiHeader.biHeight = -cap.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::BitBlt(dc, 0, 0, cap.width, cap.height, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD* px = static_cast<const DWORD*>(bits);
+    cap.pixels.assign(px, px + cap.width * cap.height);
+    for (DWORD& p : cap.pixels)
+        p &= 0xFFFFFF;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    SaveCapturePng(cap, ScreenshotDir() + name + L".png");
+}
+
 // Pixels of box that are dark: a ticked box's fill.
 int DarkIn(const Capture& cap, const RECT& box)
 {
@@ -257,6 +289,7 @@ TEST_F(LiveInput, ThePageScrollsTicksAndCleansWhatIsTicked)
     HWND page = host.Window(L"VarnolithDemoPageHost", 760);
     ASSERT_NE(page, nullptr) << "the page's window";
     ASSERT_TRUE(WaitFor([&] { return Ticked(page, kPageList.top); })) << "the list, its first row ticked";
+    FramePicture(page, L"live-page-window");
 
     // The wheel over the list, past its end: the last row at the bottom,
     // the bar's thumb too.
