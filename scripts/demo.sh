@@ -12,7 +12,8 @@
 #   bash scripts/demo.sh            the main job
 #   bash scripts/demo.sh page       the cleanup page, live, until its window is closed
 #   bash scripts/demo.sh reminder   the reminder window, live, until it is closed
-# (the live windows need DISPLAY)
+# (the live windows need DISPLAY). It builds the suite folder only; the
+# tests are scripts/test.sh's.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
@@ -29,13 +30,18 @@ if [ -n "$live" ] && [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
+log "set-up: the Debian packages and the third-party libraries (the first run installs and builds them)"
 prepare_machine
-build_all
+# The suite folder alone (the library, the stand-ins, the themes, the demo
+# host): the tests, their fixtures and the benchmarks are scripts/test.sh's.
+log "build: the library, the suite's stand-ins and the demo host into build/suite/"
+build_all varnolith_suite
 host=$BUILD/suite/VarnolithHost.exe
 if [ ! -f "$host" ]; then
   log "error: the demo host $host was not built"
   exit 1
 fi
+log "Wine: starting its server and the prefix build/wineprefix"
 wine_start
 trap wine_stop EXIT
 # The engine reads its sample catalogue beside itself unless told otherwise.
@@ -61,5 +67,6 @@ if [ -n "$live" ]; then
   exit 0
 fi
 for step in scan exam tour; do
+  log "demo host: $step"
   run_host "$step"
 done

@@ -36,8 +36,12 @@ PACKAGES=(
   cmake ninja-build make perl python3 openssl
   googletest
   xvfb xauth
+  # Real pointer input for the live tests on the virtual display.
+  xdotool
   # Chinese texts of the windows drawn as text in the screenshots.
   fonts-wqy-microhei
+  # Wine's own fonts: Marlett draws the symbols of the caption buttons.
+  fonts-wine
   dpkg-dev patch xz-utils ca-certificates file unzip zip
 )
 

@@ -32,7 +32,11 @@ Steps (options after ":", separated by ","):
                                   driver block at offset 128
   resize-resource:N               declared size of resource 864
   overlay:N                       N bytes appended after the image
+  grow-image:N                    the last section gets N more bytes in
+                                  memory than in the file (SizeOfImage with it)
   poke:OFFSET=HEX                 raw bytes written at OFFSET
+  cert-dir:[offset=N][,size=N]    the certificate-table directory entry
+                                  rewritten (after signing: a half entry)
   checksum:fix|zero|wrong         header checksum
 """
 
@@ -106,11 +110,16 @@ def apply(data, keys, step):
         signing.make_driver(data, keys, marker="nomarker" not in flags)
     elif name == "resize-resource":
         signing.resize_resource_block(data, number(step.partition(":")[2]))
+    elif name == "grow-image":
+        signing.grow_image(data, number(step.partition(":")[2]))
     elif name == "overlay":
         signing.add_overlay(data, number(step.partition(":")[2]))
     elif name == "poke":
         offset, _, payload = step.partition(":")[2].partition("=")
         signing.poke(data, number(offset), bytes.fromhex(payload))
+    elif name == "cert-dir":
+        signing.set_cert_dir(data, offset=number(values["offset"]) if "offset" in values else None,
+                             size=number(values["size"]) if "size" in values else None)
     elif name == "checksum":
         signing.set_checksum(data, step.partition(":")[2])
         return True

@@ -36,12 +36,12 @@ void CExamSoftCounter::ResetLists()
     m_found.clear();
     m_ignored.clear();
     m_examList.clear();
-    m_ignoreKeys.clear();
+    m_ignoreKeys = CIgnoreKeySet();
 }
 
 void CExamSoftCounter::LoadIgnoreKeys()
 {
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
 }
 
 void CExamSoftCounter::Clear()
@@ -56,7 +56,7 @@ void CExamSoftCounter::AddFoundSoft(IVarnolithSoftItem* item)
 {
     if (!item)
         return;
-    if (ContainsNoCase(m_ignoreKeys, item->GetKey()))
+    if (m_ignoreKeys.Contains(item->GetKey()))
         m_ignored.emplace_back(item);
     else
         m_found.emplace_back(item);
@@ -172,7 +172,7 @@ void CExamSoftCounter::GradeFoundSoft(IVarnolithSoftItem* item, SOFTCAT& grade, 
         grade = SOFTCAT_PLUGIN;
         return;
     }
-    if (ContainsNoCase(m_ignoreKeys, item->GetKey())) {
+    if (m_ignoreKeys.Contains(item->GetKey())) {
         grade = SOFTCAT_OFTEN_USED;
         return;
     }

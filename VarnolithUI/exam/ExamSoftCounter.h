@@ -7,6 +7,7 @@
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
 #include "core/items/SoftCatEntry.h"
+#include "core/store/IgnoreKeySet.h"
 
 #include <map>
 #include <vector>
@@ -67,7 +68,7 @@ private:
     int m_plugin = 0;
     int m_rarelyUsed = 0;
     ULONGLONG m_totalSize = 0;
-    std::vector<atl::CString> m_ignoreKeys;
+    CIgnoreKeySet m_ignoreKeys;
 };
 
 } // namespace varnolith

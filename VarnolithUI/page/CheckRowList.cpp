@@ -43,6 +43,21 @@ void MoveLeftTo(Isite_base* site, LONG left)
 
 } // namespace
 
+void CEngineRowLook::ApplyRowSkin(IUnknown* row)
+{
+    ApplyElementSkin(m_engine, row, L"varnolith_history");
+}
+
+void CEngineRowLook::ApplyCheckFont(IUnknown* checkBox)
+{
+    ApplyFont(m_engine, checkBox, L"clean_normal_black");
+}
+
+void CEngineRowLook::ApplyTextStyle(IUnknown* element, const wchar_t* name)
+{
+    varnolith::ApplyTextStyle(m_engine, element, name);
+}
+
 ComPtr<Isite_panel> AppendTemplateRow(Isite_engine* engine, Isite_panel* templ, Isite_list* list)
 {
     ComPtr<Isite_panel> row;
@@ -126,12 +141,12 @@ void CheckAllRows(Isite_list* list, const CheckRowIds& ids)
     }
 }
 
-void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources, const CheckRowIds& ids,
-                  const CheckRowContent& content)
+void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources, IRowLook& look,
+                  const CheckRowIds& ids, const CheckRowContent& content)
 {
     if (!list || !row)
         return;
-    ApplyElementSkin(row, L"varnolith_history");
+    look.ApplyRowSkin(row);
     const RECT listRect = RectOf(list);
     RECT rowRect = RectOf(row);
     rowRect.left = listRect.left;
@@ -148,7 +163,7 @@ void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources,
     LONG iconLeft = panelRect.left + kGap;
     if (ComPtr<Isite_button> check = GetChildButton(panel.Get(), ids.check, FALSE)) {
         check->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-        ApplyFont(check.Get(), L"clean_normal_black");
+        look.ApplyCheckFont(check.Get());
         check->SetCheckImage(GetResourceImage(resources, content.checkImage).Get());
         iconLeft = RectOf(check.Get()).right + kGap;
     }
@@ -171,7 +186,7 @@ void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources,
         name->ModifyStyle(SITE_STYLE_VISIBLE, 0);
         name->ModifyStyleEx(kNameStyleEx1, 0);
         name->ModifyStyleEx(kNameStyleEx2, 0);
-        ApplyTextStyle(name.Get(), L"varnolith_black_title");
+        look.ApplyTextStyle(name.Get(), L"varnolith_black_title");
     }
 
     if (!content.linkText)
@@ -182,7 +197,7 @@ void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources,
         SetCtrlText(link.Get(), content.linkText);
         link->ModifyStyle(SITE_STYLE_VISIBLE, 0);
         link->SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-        ApplyTextStyle(link.Get(), L"varnolith_txt_link");
+        look.ApplyTextStyle(link.Get(), L"varnolith_txt_link");
         link->Update(0);
     }
 }

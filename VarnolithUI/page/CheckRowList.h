@@ -17,6 +17,30 @@ struct CheckRowIds {
     int link;
 };
 
+// How a window puts the named skin, font and text styles on its rows'
+// elements, each through that window's own framework engine.
+class IRowLook {
+public:
+    virtual void ApplyRowSkin(IUnknown* row) = 0;         // "varnolith_history"
+    virtual void ApplyCheckFont(IUnknown* checkBox) = 0;  // "clean_normal_black"
+    virtual void ApplyTextStyle(IUnknown* element, const wchar_t* name) = 0;
+
+protected:
+    ~IRowLook() = default;
+};
+
+// The look of a dialog's rows through the engine the dialog builds with.
+class CEngineRowLook final : public IRowLook {
+public:
+    explicit CEngineRowLook(PaviloUI::Isite_engine* engine) : m_engine(engine) {}
+    void ApplyRowSkin(IUnknown* row) override;
+    void ApplyCheckFont(IUnknown* checkBox) override;
+    void ApplyTextStyle(IUnknown* element, const wchar_t* name) override;
+
+private:
+    PaviloUI::Isite_engine* m_engine;
+};
+
 // What one row shows.
 struct CheckRowContent {
     const wchar_t* checkImage;   // resource image of the check box
@@ -50,9 +74,10 @@ int CountCheckedRows(PaviloUI::Isite_list* list, const CheckRowIds& ids);
 void CheckAllRows(PaviloUI::Isite_list* list, const CheckRowIds& ids);
 
 // Lays the row out over the list's width and fills it (skin, check box,
-// icon, name, link); advising is the dialog's.
+// icon, name, link) in the window's look, with images from its resource
+// table; advising is the window's.
 void FillCheckRow(PaviloUI::Isite_list* list, PaviloUI::Isite_panel* row, PaviloUI::Isite_resource* resources,
-                  const CheckRowIds& ids, const CheckRowContent& content);
+                  IRowLook& look, const CheckRowIds& ids, const CheckRowContent& content);
 
 // A row's user-data word holds a pointer of the dialog's (32-bit process).
 inline DWORD RowDataOf(const void* p)

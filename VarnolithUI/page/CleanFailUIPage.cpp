@@ -49,7 +49,7 @@ void CCleanFailUIPage::CreateListHeader()
 {
     if (m_headerBuilt || !m_list)
         return;
-    ListHeaderLayout layout = {kColumns, 2, 100, -6};
+    ListHeaderLayout layout = {kColumns, 2, 3, 100, -6};
     layout.height = 26;
     BuildListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), layout);
     m_headerBuilt = TRUE;
@@ -97,7 +97,7 @@ BOOL CCleanFailUIPage::AddFailRow(IVarnolithSoftItem* item)
     }
     if (ComPtr<Isite_text> state = GetChildText(row.Get(), IDC_FAIL_ROW_STATE, FALSE)) {
         SetCtrlText(state.Get(), GetSkinString(m_resources.Get(), L"IDS_CLEANFAIL_STATE_FAIL").c_str());
-        ApplyTextStyle(state.Get(), L"varnolith_title_desc");
+        ApplyTextStyle(UIEngine(), state.Get(), L"varnolith_title_desc");
     }
     return TRUE;
 }

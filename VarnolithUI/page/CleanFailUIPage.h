@@ -24,6 +24,7 @@ public:
     static int ContainerId() { return IDC_FAIL_CONTAINER; }
 
     // Frame hooks.
+    const wchar_t* WindowText() const { return L"一键Varnolith - 强力扫描"; }
     BOOL FetchControls();
     void AdviseControls();
     void FillContent();

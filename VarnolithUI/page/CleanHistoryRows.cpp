@@ -5,7 +5,6 @@
 #include "page/ListHeader.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
 
 namespace varnolith {
 
@@ -30,13 +29,13 @@ const ListHeaderColumn kColumns[] = {
 BOOL BuildHistoryListHeader(Isite_engine* engine, Isite_panel* container, Isite_list* list, Isite_resource* resources,
                             bool popupForm)
 {
-    ListHeaderLayout layout = {kColumns, 3, 80, 2};
+    ListHeaderLayout layout = {kColumns, 3, 3, 80, 2};
     layout.popupForm = popupForm;
     return BuildListHeader(engine, container, list, resources, layout);
 }
 
-void FillCleanHistoryRow(Isite_list* list, Isite_panel* row, Isite_resource* resources, const CleanHistoryItem& entry,
-                         const wchar_t* linkText)
+void FillCleanHistoryRow(Isite_list* list, Isite_panel* row, Isite_resource* resources, IRowLook& look,
+                         const CleanHistoryItem& entry, const wchar_t* linkText)
 {
     if (!row)
         return;
@@ -49,11 +48,11 @@ void FillCleanHistoryRow(Isite_list* list, Isite_panel* row, Isite_resource* res
     content.name = entry.name.c_str();
     content.linkText = RowHasLink(entry) ? linkText : nullptr;
     content.linkTextFlag = false;
-    FillCheckRow(list, row, resources, kHistoryRowIds, content);
+    FillCheckRow(list, row, resources, look, kHistoryRowIds, content);
 
     if (ComPtr<Isite_text> date = GetChildText(row, IDC_HISTORY_ROW_DATE, FALSE)) {
         SetCtrlText(date.Get(), FormatCleanDate(entry.cleandate.c_str()).c_str());
-        ApplyTextStyle(date.Get(), L"varnolith_black_title");
+        look.ApplyTextStyle(date.Get(), L"varnolith_black_title");
         date->ModifyStyle(SITE_STYLE_VISIBLE, 0);
     }
 }

@@ -32,12 +32,13 @@ extern const CheckRowIds kHistoryRowIds;
 BOOL BuildHistoryListHeader(PaviloUI::Isite_engine* engine, PaviloUI::Isite_panel* container,
                             PaviloUI::Isite_list* list, PaviloUI::Isite_resource* resources, bool popupForm);
 
-// Lays out and fills one row: saved icon, name, clean date, and the
-// reinstall link with linkText only for an entry with a program key (the
-// link stays hidden otherwise). The caller advises the row's check box and,
-// when RowHasLink, its link, and puts the entry in the row's user data.
+// Lays out and fills one row in the window's look: saved icon, name, clean
+// date, and the reinstall link with linkText only for an entry with a
+// program key (the link stays hidden otherwise). The caller advises the
+// row's check box and, when RowHasLink, its link, and puts the entry in the
+// row's user data.
 void FillCleanHistoryRow(PaviloUI::Isite_list* list, PaviloUI::Isite_panel* row, PaviloUI::Isite_resource* resources,
-                         const CleanHistoryItem& entry, const wchar_t* linkText);
+                         IRowLook& look, const CleanHistoryItem& entry, const wchar_t* linkText);
 inline bool RowHasLink(const CleanHistoryItem& entry)
 {
     return entry.CanReinstall();

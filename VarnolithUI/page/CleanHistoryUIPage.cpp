@@ -2,7 +2,6 @@
 
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
 
 namespace varnolith {
 
@@ -70,7 +69,8 @@ void CCleanHistoryUIPage::FillHistoryRow(const CleanHistoryItem& entry, Isite_pa
     if (!row)
         return;
     const atl::CString linkText = GetSkinString(m_resources.Get(), L"IDI_STR_INSTALL");
-    FillCleanHistoryRow(m_list.Get(), row, m_resources.Get(), entry, linkText.c_str());
+    CEngineRowLook look(UIEngine());
+    FillCleanHistoryRow(m_list.Get(), row, m_resources.Get(), look, entry, linkText.c_str());
     AdviseElement(RowCheckBox(row, kHistoryRowIds).Get());
     if (RowHasLink(entry))
         AdviseElement(RowLink(row, kHistoryRowIds).Get());

@@ -20,7 +20,7 @@ const ListHeaderColumn kColumns[] = {
     {0, 330, L"IDS_IGNORE_COLUMN_NAME"},
     {330, 430, L"IDS_IGNORE_COLUMN_OPER"},
 };
-const ListHeaderLayout kHeader = {kColumns, 2, 100, -6};
+const ListHeaderLayout kHeader = {kColumns, 2, 2, 100, -6};
 
 enum : DWORD { kListStyle = 3 };
 
@@ -86,7 +86,8 @@ void CCleanIgnoreSoftUIPage::AddRow(const wchar_t* key)
     content.name = item->GetName();
     content.linkText = linkText.c_str();
     content.linkTextFlag = true;
-    FillCheckRow(m_list.Get(), row.Get(), m_resources.Get(), kRowIds, content);
+    CEngineRowLook look(UIEngine());
+    FillCheckRow(m_list.Get(), row.Get(), m_resources.Get(), look, kRowIds, content);
     AdviseElement(RowCheckBox(row.Get(), kRowIds).Get());
     AdviseElement(RowLink(row.Get(), kRowIds).Get());
     row->SetUserData(RowDataOf(item));

@@ -175,7 +175,7 @@ bool CConfirmUIPage::AddItemRow(IVarnolithSoftItem* item)
         CString text = GetLabelText(item, rowRecord);
         CutBeforeFirstBlank(text);
         if (const wchar_t* style = ConfirmLabelStyle(rowRecord ? rowRecord->category : -1))
-            ApplyTextStyle(label.Get(), style);
+            ApplyTextStyle(UIEngine(), label.Get(), style);
         SetCtrlText(label.Get(), text.c_str());
         label->ModifyStyleEx(kLabelStyleEx, 0);
     }
@@ -297,18 +297,9 @@ void CConfirmUIPage::DropUnchecked()
 {
     // Exactly the programs of ticked rows stay, in the order shown: a row
     // that could not be built or has no tick box keeps nothing.
-    SoftItemList kept;
-    for (const Row& row : m_rows) {
-        if (row.kind != ROW_KIND_PROGRAM || !row.box || GetSiteCheck(row.box.Get()) == 0)
-            continue;
-        for (const auto& entry : m_items) {
-            if (entry.Get() == row.item) {
-                kept.push_back(entry);
-                break;
-            }
-        }
-    }
-    m_items.swap(kept);
+    KeepConfirmedEntries(m_items, RowStates(), [this](const ComPtr<IVarnolithSoftItem>& entry, size_t row) {
+        return entry.Get() == m_rows[row].item;
+    });
 }
 
 void CConfirmUIPage::ApplyHomePageChoice()

@@ -33,6 +33,12 @@ CDrawIconCtrl* CDrawIconCtrl::CreateInSite(const RECT& rect, Isite_panel* parent
     return raw;
 }
 
+void CDrawIconCtrl::SetIcon(HICON icon)
+{
+    m_icon = icon;
+    m_iconShare = ShareCachedIcon(icon);
+}
+
 HRESULT CDrawIconCtrl::QueryAggregated(REFIID riid, void** out)
 {
     if (IsEqualIID(riid, __uuidof(Isite)) || IsEqualIID(riid, __uuidof(Isite_control)))

@@ -4,6 +4,7 @@
 // and paints in the framework's draw callback. Every control has the
 // element id 10000.
 #include "atl/ComObject.h"
+#include "core/util/IconCache.h"
 #include "page/CustomSite.h"
 
 namespace varnolith {
@@ -17,8 +18,10 @@ public:
     // icon, size and stretch right away.
     static CDrawIconCtrl* CreateInSite(const RECT& rect, PaviloUI::Isite_panel* parent);
 
-    // Not owned: the icon comes from the process icon cache.
-    void SetIcon(HICON icon) { m_icon = icon; }
+    // An icon of the process icon cache is held until the control goes or
+    // shows another one, even when the cache is emptied meanwhile; any
+    // other icon stays its giver's.
+    void SetIcon(HICON icon);
     void SetSize(int cx, int cy)
     {
         m_cx = cx;
@@ -50,6 +53,7 @@ private:
     HRESULT QueryAggregated(REFIID riid, void** out) override;
 
     HICON m_icon = nullptr;
+    SharedIcon m_iconShare; // null for an icon the cache does not hold
     int m_cx = 0;
     int m_cy = 0;
     BOOL m_stretch = FALSE;

@@ -49,7 +49,7 @@ void AddColumnTitle(Isite_engine* engine, Isite_panel* column, const RECT& colum
         text->SetText(value.Get());
         text->Update(1);
     } else {
-        ApplyTextStyle(text.Get(), L"varnolith_black_title");
+        ApplyTextStyle(engine, text.Get(), L"varnolith_black_title");
         SetCtrlText(text.Get(), GetSkinString(resources, title).c_str());
     }
     text->SetTitleFlag(1);
@@ -61,13 +61,13 @@ void FillListHeader(Isite_engine* engine, Isite_column* header, const RECT& head
                     const ListHeaderLayout& layout)
 {
     header->HeaderSetting71();
-    for (int i = 0; i < layout.count; ++i)
+    for (int i = 0; i < layout.setting72Calls; ++i)
         header->HeaderSetting72();
     header->ModifyStyleEx(kHeaderStyleEx, 0);
     header->HeaderSetting77(layout.setting77);
     header->HeaderSetting87(2);
     ComPtr<IUnknown> skin;
-    GetElementSkin(L"varnolith_history_listheader", skin);
+    GetElementSkin(engine, L"varnolith_history_listheader", skin);
     for (int i = 0; i < layout.count; ++i) {
         const ListHeaderColumn& c = layout.columns[i];
         ComPtr<Isite_panel> column =

@@ -18,7 +18,8 @@ struct ListHeaderColumn {
 struct ListHeaderLayout {
     const ListHeaderColumn* columns;
     int count;
-    int setting77;     // the header's setting 77
+    int setting72Calls; // how often the header's setting 72 is made (not tied to the columns)
+    int setting77;      // the header's setting 77
     int titleTopShift; // added to a title's top edge
     // The pop-ups' form: every column placed from the header's left edge
     // (left to right), titles in their creation style only, and a title

@@ -16,8 +16,8 @@
 //   PaviloUI::Isite_list* WheelList()  the list WM_MOUSEWHEEL scrolls [none]
 //   void OnTeardown()             at WM_DESTROY, before the frame's teardown
 // The framework engine is the one the caller gives (SetUIEngine) or, without
-// one, the main page's; a dialog that registers no resources builds without
-// any. Everything runs on the thread of the modal loop.
+// one, the main page's when there is a page; a dialog that registers no
+// resources builds without any. Everything runs on the thread of the modal loop.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/Advise.h"
 #include "atl/BStr.h"
@@ -26,6 +26,7 @@
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/util/SuiteFolder.h"
+#include "page/OpenSiteDialogs.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/SiteCalls.h"
 #include "page/SiteLookup.h"
@@ -77,6 +78,7 @@ public:
             result = OnInitDialog();
             return TRUE;
         case WM_DESTROY:
+            ForgetOpenSiteDialog(this->m_hWnd);
             Self()->OnTeardown();
             TeardownSite();
             result = 0;
@@ -152,7 +154,8 @@ protected:
     {
         if (m_uiEngine)
             return m_uiEngine.Get();
-        CVarnolithUIPage* page = GetVarnolithUIPage();
+        // The page only when there is one: a dialog never makes a page.
+        CVarnolithUIPage* page = FindVarnolithUIPage();
         return page ? page->GetUIEngine() : nullptr;
     }
 
@@ -167,6 +170,7 @@ private:
     LRESULT OnInitDialog()
     {
         HWND hwnd = this->m_hWnd;
+        NoteOpenSiteDialog(hwnd);
         LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
         ::SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SITE_DIALOG_REMOVED_STYLE)) |
                                                  SITE_DIALOG_ADDED_STYLE);

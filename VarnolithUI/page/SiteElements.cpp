@@ -36,15 +36,4 @@ void EnableSite(IUnknown* element, BOOL enable)
     EnableActionButton(element, enable);
 }
 
-BOOL KeyListContains(const std::vector<atl::CString>& keys, const wchar_t* key)
-{
-    if (!key)
-        return FALSE;
-    for (const atl::CString& k : keys) {
-        if (::lstrcmpiW(k.c_str(), key) == 0)
-            return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace varnolith

@@ -1,11 +1,10 @@
 #pragma once
 // Small element functions the page's parts share: showing, hiding and
-// enabling an element, and key lists.
+// enabling an element.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
 
-#include <vector>
 
 namespace varnolith {
 
@@ -17,7 +16,5 @@ void ShowSite(IUnknown* element, BOOL show);
 void ShowChildSite(IUnknown* parent, int id, BOOL show);
 // Disabled bit removed (enable) or added, then Update(0).
 void EnableSite(IUnknown* element, BOOL enable);
-// TRUE when some key equals key, ignoring case.
-BOOL KeyListContains(const std::vector<atl::CString>& keys, const wchar_t* key);
 
 } // namespace varnolith

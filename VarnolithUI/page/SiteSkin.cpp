@@ -1,7 +1,6 @@
 #include "page/SiteSkin.h"
 
 #include "atl/BStr.h"
-#include "page/VarnolithUIPage.h"
 
 namespace varnolith {
 
@@ -26,12 +25,6 @@ const GUID* SkinInterfaceOf(int kind)
     }
 }
 
-Isite_engine* PageEngine()
-{
-    CVarnolithUIPage* page = GetVarnolithUIPage();
-    return page ? page->GetUIEngine() : nullptr;
-}
-
 } // namespace
 
 BOOL GetSkinObjectOf(Isite_engine* engine, int kind, const wchar_t* name, ComPtr<IUnknown>& out)
@@ -50,46 +43,46 @@ BOOL GetSkinObjectOf(Isite_engine* engine, int kind, const wchar_t* name, ComPtr
     return out ? TRUE : FALSE;
 }
 
-BOOL GetElementSkin(const wchar_t* name, ComPtr<IUnknown>& out)
+BOOL GetElementSkin(Isite_engine* engine, const wchar_t* name, ComPtr<IUnknown>& out)
 {
-    return GetSkinObjectOf(PageEngine(), SKIN_KIND_ELEMENT, name, out);
+    return GetSkinObjectOf(engine, SKIN_KIND_ELEMENT, name, out);
 }
 
-BOOL GetTextStyle(const wchar_t* name, ComPtr<IUnknown>& out)
+BOOL GetTextStyle(Isite_engine* engine, const wchar_t* name, ComPtr<IUnknown>& out)
 {
-    return GetSkinObjectOf(PageEngine(), SKIN_KIND_TEXT_STYLE, name, out);
+    return GetSkinObjectOf(engine, SKIN_KIND_TEXT_STYLE, name, out);
 }
 
-BOOL GetFontObject(const wchar_t* name, ComPtr<IUnknown>& out)
+BOOL GetFontObject(Isite_engine* engine, const wchar_t* name, ComPtr<IUnknown>& out)
 {
-    return GetSkinObjectOf(PageEngine(), SKIN_KIND_FONT, name, out);
+    return GetSkinObjectOf(engine, SKIN_KIND_FONT, name, out);
 }
 
-void ApplyElementSkin(IUnknown* element, const wchar_t* name)
+void ApplyElementSkin(Isite_engine* engine, IUnknown* element, const wchar_t* name)
 {
     ComPtr<Isite> site = ComPtr<IUnknown>(element).As<Isite>();
     ComPtr<IUnknown> skin;
-    if (!site || !GetElementSkin(name, skin))
+    if (!site || !GetElementSkin(engine, name, skin))
         return;
     site->SetSkin(skin.Get());
     site->Update(0);
 }
 
-void ApplyTextStyle(IUnknown* element, const wchar_t* name)
+void ApplyTextStyle(Isite_engine* engine, IUnknown* element, const wchar_t* name)
 {
     ComPtr<Isite> site = ComPtr<IUnknown>(element).As<Isite>();
     ComPtr<IUnknown> style;
-    if (!site || !GetTextStyle(name, style))
+    if (!site || !GetTextStyle(engine, name, style))
         return;
     site->SetTextStyle(style.Get());
     site->Update(0);
 }
 
-void ApplyFont(IUnknown* checkBox, const wchar_t* name)
+void ApplyFont(Isite_engine* engine, IUnknown* checkBox, const wchar_t* name)
 {
     ComPtr<Isite_button> button = ComPtr<IUnknown>(checkBox).As<Isite_button>();
     ComPtr<IUnknown> font;
-    if (!button || !GetFontObject(name, font))
+    if (!button || !GetFontObject(engine, name, font))
         return;
     button->SetFont(font.Get());
     button->Update(0);

@@ -78,7 +78,7 @@ void CUnSupportSoftUIPage::AddRow(IVarnolithSoftItem* item)
     }
     if (ComPtr<Isite_text> date = GetChildText(row.Get(), IDC_UNSUPPORTED_ROW_DATE, FALSE)) {
         SetCtrlText(date.Get(), FormatInstallDate(item->GetInstallTime()).c_str());
-        ApplyTextStyle(date.Get(), L"varnolith_title_desc");
+        ApplyTextStyle(UIEngine(), date.Get(), L"varnolith_title_desc");
     }
 }
 

@@ -27,13 +27,14 @@ public:
     {
     }
 
-    // How the page opens it: modally over owner, only when items holds a
-    // program. FALSE when nothing was opened.
-    static BOOL Show(HWND owner, std::vector<atl::ComPtr<IVarnolithSoftItem>>& items)
+    // How the page opens it: modally over owner with the page's engine,
+    // only when items holds a program. FALSE when nothing was opened.
+    static BOOL Show(HWND owner, PaviloUI::Isite_engine* engine, std::vector<atl::ComPtr<IVarnolithSoftItem>>& items)
     {
         if (items.empty())
             return FALSE;
         CUnSupportSoftUIPage dialog(items);
+        dialog.SetUIEngine(engine);
         dialog.DoModal(owner);
         return TRUE;
     }

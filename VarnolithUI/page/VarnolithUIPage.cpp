@@ -12,6 +12,7 @@
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
 #include "page/DrawIconCtrl.h"
+#include "page/OpenSiteDialogs.h"
 #include "page/PaviloObjectCreator.h"
 #include "page/ProxyMessageBox.h"
 #include "page/SiteCalls.h"
@@ -135,7 +136,7 @@ CVarnolithUIPage::~CVarnolithUIPage()
 
 BOOL CVarnolithUIPage::Create(Isite_engine* uiEngine, IUnknown* hostElement, INT_PTR hostValue)
 {
-    if (!uiEngine || !hostElement)
+    if (!uiEngine || !hostElement || IsGoing())
         return FALSE;
     ComPtr<Isite_element> element = ComPtr<IUnknown>(hostElement).As<Isite_element>();
     if (!element)
@@ -223,7 +224,7 @@ BOOL CVarnolithUIPage::BuildSiteUI()
     if (!BuildResultView(GetFolderOf(windowXml) + kResultXml))
         return FALSE;
 
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
     LayoutListArea();
     AdviseControls();
     return TRUE;
@@ -414,6 +415,10 @@ BOOL CVarnolithUIPage::EnsureEngineLoaded()
 
 LONG STDMETHODCALLTYPE CVarnolithUIPage::OnSiteEvent(UINT message, WPARAM wParam, LPARAM, IDispatch* sender)
 {
+    if (IsGoing())
+        return 0;
+    // A click may open a dialog; a Destroy inside it waits for this call.
+    const CallScope call(*this);
     if (message == WM_SIZE)
         return OnSize(sender);
     if (message != WM_COMMAND || HIWORD(wParam) != 0)
@@ -489,9 +494,12 @@ BOOL CVarnolithUIPage::CanClose()
 {
     BOOL answer = TRUE;
     atl::NoThrow([&] {
-        if (!m_holder || !m_holder->IsBusy())
+        if (IsGoing() || !m_holder || !m_holder->IsBusy())
             return;
-        if (ProxyMessageBox(m_hostWnd, kCloseQuestion, MB_OKCANCEL) != IDOK) {
+        // The host may destroy the page while the question is open.
+        const CallScope call(*this);
+        const int choice = ProxyMessageBox(m_hostWnd, kCloseQuestion, MB_OKCANCEL);
+        if (IsGoing() || choice != IDOK) {
             answer = FALSE;
             return;
         }
@@ -508,6 +516,17 @@ void CVarnolithUIPage::OnStartScanTick(HWND hwnd)
         return; // a tick of a timer that no longer runs
     m_startScanArmed = FALSE;
     StartScan();
+}
+
+void CVarnolithUIPage::OnDestroyDeferred()
+{
+    atl::NoThrow([&] {
+        KillPageTimers();
+        if (IVarnolithEngine* engine = m_holder ? m_holder->Engine() : nullptr)
+            engine->Stop();
+        CancelOpenSiteDialogs();
+        CancelDetail();
+    });
 }
 
 void CVarnolithUIPage::StartScan()
@@ -563,6 +582,7 @@ void CVarnolithUIPage::ReleaseItems()
     ClearLists();
     m_checked.clear();
     m_cleanList.clear();
+    m_cleanOutcomes.clear();
 }
 
 void CVarnolithUIPage::ShowScanView()
@@ -693,6 +713,16 @@ BOOL CVarnolithUIPage::GetTextStyle(const wchar_t* name, ComPtr<IUnknown>& out) 
 BOOL CVarnolithUIPage::GetElementSkin(const wchar_t* name, ComPtr<IUnknown>& out) const
 {
     return GetSkinObjectOf(m_uiEngine, SKIN_KIND_ELEMENT, name, out);
+}
+
+void CVarnolithUIPage::ApplyTextStyle(IUnknown* element, const wchar_t* name) const
+{
+    varnolith::ApplyTextStyle(m_uiEngine, element, name);
+}
+
+void CVarnolithUIPage::ApplyElementSkin(IUnknown* element, const wchar_t* name) const
+{
+    varnolith::ApplyElementSkin(m_uiEngine, element, name);
 }
 
 void CVarnolithUIPage::KillPageTimers()

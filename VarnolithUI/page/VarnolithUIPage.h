@@ -12,6 +12,7 @@
 #include "atl/DispEventSimpleImpl.h"
 #include "core/engine/VarnolithHandler.h"
 #include "core/store/CleanFailList.h"
+#include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
 #include "page/AtlAdviser.h"
 #include "page/IgnoreListOwner.h"
@@ -160,6 +161,10 @@ public:
 
     // Asks the user while the engine works; Stop when they agree.
     BOOL VN_METHOD CanClose() override;
+    // The host destroyed the page inside one of its modal loops: the open
+    // dialogs and the detail pop-up end as cancelled, the timers and the
+    // engine stop, and nothing more is done until the page is deleted.
+    void OnDestroyDeferred() override;
 
     void StartScan();
     // The start timer's tick: the first scan, once.
@@ -185,9 +190,12 @@ public:
     HWND GetHostWindow() const { return m_hostWnd; }
     CSoftEngHolder* GetEngineHolder() const { return m_holder.get(); }
 
-    // Named skins through the page's own engine (kinds 11 and 9).
+    // Named skins through the page's own engine (kinds 11 and 9), and
+    // applying them to the page's elements.
     BOOL GetTextStyle(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
     BOOL GetElementSkin(const wchar_t* name, atl::ComPtr<IUnknown>& out) const;
+    void ApplyTextStyle(IUnknown* element, const wchar_t* name) const;
+    void ApplyElementSkin(IUnknown* element, const wchar_t* name) const;
 
     // IVarnolithHandler, on the user-interface thread (the bridge's window).
     void OnSoftItem(int code, IVarnolithSoftItem* item) override;
@@ -230,6 +238,8 @@ public:
     LONG OnShowDetail(IDispatch* sender);
     void IgnoreSoftFromDetail(IVarnolithSoftItem* item);
     void SetDetailMask(BOOL show);
+    // Ends the detail pop-up open over the page as cancelled.
+    void CancelDetail();
 
     // Ignoring programs and taking the ignores back: the programs move
     // between the found and ignored lists, the stored keys follow, and the
@@ -268,13 +278,17 @@ public:
     // program's outcome as the engine reports it, the end of the clean.
     LONG OnCleanClicked();
     void PrepareCleaningView(int count);
+    // An outcome is booked against the program of the clean list the
+    // engine names by its key, whatever the order of the reports; one for
+    // a program not in the clean list changes nothing.
     void OnCleanItemDone(IVarnolithSoftItem* item);
     void OnCleanFinished();
     void WriteCleanHistory(IVarnolithSoftItem* item);
+    // The row of the index-th program of the clean list.
     void RemoveCleanedRow(int index);
     void RunFollowUps();
+    // The positive freed sizes of the programs reported removed.
     ULONGLONG SumFreedSize() const;
-    BOOL IsFailedSoft(IVarnolithSoftItem* item) const;
     // The programs the engine reported removed so far.
     int CountRemovedSoft() const;
     void RefreshSoftList();
@@ -322,13 +336,21 @@ private:
     void IgnoreSoft(const SoftItemList& items);
     void SortClassMemberGroups(std::map<atl::CString, SoftItemList>& groups) const;
     // The history and ignore-list links, each 10 pixels right of the one
-    // before it on the description's line.
-    void PlaceTitleLinks(IUnknown* desc, int historyCount);
+    // before it on the description's line, their width kept; the list view
+    // gives them the top and bottom of what they follow, the end of a clean
+    // keeps their own.
+    void PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom);
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
+    // The position in the clean list of the program an outcome names (its
+    // key, or the item itself when it has none) that has no outcome yet; -1
+    // when there is none.
+    int FindCleanEntry(IVarnolithSoftItem* reported) const;
+    // The index-th program of the clean list was reported removed.
+    bool IsReportedRemoved(size_t index) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();
     void KillPageTimers();
@@ -366,7 +388,7 @@ private:
     BOOL m_engineLoaded = FALSE;
 
     // Program lists: each holds its own reference on every item it lists.
-    std::vector<atl::CString> m_ignoreKeys;
+    CIgnoreKeySet m_ignoreKeys;
     SoftItemList m_found;
     SoftItemList m_ignored;
     SoftItemList m_unsupported;
@@ -427,8 +449,12 @@ private:
     SoftItemList m_cleanList;
     std::vector<atl::CString> m_cleanKeys;
     std::vector<const wchar_t*> m_cleanKeyArray;
+    // By clean-list position: the item the engine reported it finished
+    // with, null until then.
+    SoftItemList m_cleanOutcomes;
     DWORD m_cleanStartTick = 0;
     DWORD m_cleanEndTick = 0;
+    // -1 until the first clean; then the number of outcomes booked.
     int m_currentCleanIndex = -1;
     // The engine's events count only for the scan or clean the page runs.
     BOOL m_scanRunning = FALSE;
@@ -438,7 +464,7 @@ private:
     BOOL m_statsOriginSent = FALSE;
 };
 
-// The single page, made on the first call.
+// The single page, made on the first call: CreateSiteUIPage's alone.
 CVarnolithUIPage* GetVarnolithUIPage();
 // The single page when there is one; never makes one (timer procedures).
 CVarnolithUIPage* FindVarnolithUIPage();

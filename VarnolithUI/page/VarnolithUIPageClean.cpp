@@ -11,6 +11,7 @@
 #include "core/engine/SoftEngHolder.h"
 #include "core/items/DefaultProgramRepair.h"
 #include "core/items/SoftItemProps.h"
+#include "core/items/SoftListUtil.h"
 #include "core/store/CleanHistory.h"
 #include "core/util/FileSizeText.h"
 #include "exam/ItemFollowUp.h"
@@ -63,11 +64,14 @@ LONG CVarnolithUIPage::OnCleanClicked()
     {
         CConfirmUIPage dialog(*this, m_checked);
         dialog.SetUIEngine(m_uiEngine);
-        if (dialog.DoModal(m_hostWnd) != IDOK)
+        const INT_PTR answer = dialog.DoModal(m_hostWnd);
+        // A host that closed meanwhile ended the dialog: nothing is cleaned.
+        if (IsGoing() || answer != IDOK)
             return 0;
     }
     m_cleanKeys.clear();
     m_cleanList.clear();
+    m_cleanOutcomes.clear();
     CString stats;
     for (const auto& item : m_checked) {
         if (!item)
@@ -82,6 +86,7 @@ LONG CVarnolithUIPage::OnCleanClicked()
     }
     if (m_cleanKeys.empty())
         return 0;
+    m_cleanOutcomes.resize(m_cleanList.size());
     IVarnolithEngine* engine = m_holder ? m_holder->Engine() : nullptr;
     SendStats(engine, kCleanStatsPrefix + stats);
 
@@ -120,18 +125,42 @@ void CVarnolithUIPage::PrepareCleaningView(int count)
 
 void CVarnolithUIPage::OnBegin(int code, INT64)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         if (code == ENG_OP_CLEAN)
             m_cleanStartTick = ::GetTickCount();
     });
 }
 
+int CVarnolithUIPage::FindCleanEntry(IVarnolithSoftItem* reported) const
+{
+    if (!reported)
+        return -1;
+    const wchar_t* key = reported->GetKey();
+    for (size_t i = 0; i < m_cleanList.size() && i < m_cleanKeys.size() && i < m_cleanOutcomes.size(); ++i) {
+        if (m_cleanOutcomes[i])
+            continue;
+        const bool named = key && *key ? EqualsNoCase(m_cleanKeys[i].c_str(), key) : m_cleanList[i].Get() == reported;
+        if (named)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CVarnolithUIPage::IsReportedRemoved(size_t index) const
+{
+    return index < m_cleanOutcomes.size() && m_cleanOutcomes[index] &&
+           !IsFailedCleanState(m_cleanOutcomes[index]->GetCleanState());
+}
+
 void CVarnolithUIPage::OnCleanItemDone(IVarnolithSoftItem* item)
 {
-    if (m_currentCleanIndex >= 0)
-        RemoveCleanedRow(m_currentCleanIndex);
-    if (!item)
-        return;
+    const int entry = FindCleanEntry(item);
+    if (entry < 0)
+        return; // no program of this clean
+    m_cleanOutcomes[static_cast<size_t>(entry)] = item;
+    RemoveCleanedRow(entry);
     const wchar_t* key = item->GetKey();
     if (IsFailedCleanState(item->GetCleanState())) {
         m_cleanFailList.AddFailure(key, GetSoftRevision(item).c_str());
@@ -153,10 +182,10 @@ void CVarnolithUIPage::WriteCleanHistory(IVarnolithSoftItem* item)
 
 void CVarnolithUIPage::RemoveCleanedRow(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_checked.size() || !m_mainList)
+    if (index < 0 || static_cast<size_t>(index) >= m_cleanList.size() || !m_mainList)
         return;
     ComPtr<Isite> row;
-    if (!FindRowElement(m_checked[index].Get(), row))
+    if (!FindRowElement(m_cleanList[index].Get(), row))
         return;
     UnadviseRowControls(row.Get());
     RemoveDrawnIconSite(GetChildSite(row.Get(), CDrawIconCtrl::kElementId, FALSE).Get());
@@ -187,7 +216,7 @@ void CVarnolithUIPage::OnCleanFinished()
     }
     const int history = GetHistoryCount();
     if (desc)
-        PlaceTitleLinks(desc.Get(), history);
+        PlaceTitleLinks(desc.Get(), history, FALSE);
     ShowChildSite(m_titlePanel.Get(), IDC_BTN_RESCAN, TRUE);
     ShowSite(m_cleanButton.Get(), TRUE);
     RefreshSoftList();
@@ -207,29 +236,21 @@ void CVarnolithUIPage::RunFollowUps()
 ULONGLONG CVarnolithUIPage::SumFreedSize() const
 {
     ULONGLONG sum = 0;
-    const size_t reported = m_currentCleanIndex > 0 ? static_cast<size_t>(m_currentCleanIndex) : 0;
-    for (size_t i = 0; i < reported && i < m_cleanList.size(); ++i) {
-        IVarnolithSoftItem* item = m_cleanList[i].Get();
-        if (!item || IsFailedSoft(item))
+    for (size_t i = 0; i < m_cleanOutcomes.size(); ++i) {
+        if (!IsReportedRemoved(i))
             continue;
-        const INT64 freed = item->GetFreedSize();
+        const INT64 freed = m_cleanOutcomes[i]->GetFreedSize();
         if (freed > 0)
             sum += static_cast<ULONGLONG>(freed);
     }
     return sum;
 }
 
-BOOL CVarnolithUIPage::IsFailedSoft(IVarnolithSoftItem* item) const
-{
-    return ListHolds(m_failed, item) ? TRUE : FALSE;
-}
-
 int CVarnolithUIPage::CountRemovedSoft() const
 {
     int count = 0;
-    const size_t reported = m_currentCleanIndex > 0 ? static_cast<size_t>(m_currentCleanIndex) : 0;
-    for (size_t i = 0; i < reported && i < m_cleanList.size(); ++i)
-        if (m_cleanList[i] && !IsFailedSoft(m_cleanList[i].Get()))
+    for (size_t i = 0; i < m_cleanOutcomes.size(); ++i)
+        if (IsReportedRemoved(i))
             ++count;
     return count;
 }

@@ -146,6 +146,10 @@ void CVarnolithUIPage::ResetTrashCan()
 
 void CVarnolithUIPage::OnCleanAnimTick(HWND hwnd, UINT_PTR id)
 {
+    if (IsGoing())
+        return;
+    // The slide's last step may run the restart prompt.
+    const CallScope call(*this);
     CleanAnimPhase phase;
     switch (id) {
     case TIMER_MOVE_TO_CLEAN:

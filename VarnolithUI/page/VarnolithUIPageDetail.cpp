@@ -28,6 +28,8 @@ LONG CVarnolithUIPage::OnShowDetail(IDispatch* sender)
     int result = 0;
     const __int64 value = static_cast<__int64>(reinterpret_cast<INT_PTR>(item.Get()));
     manager->ShowPopWnd(POPWND_DETAIL, m_hostWnd, 0, 0, 0, 0, value, 1, FALSE, TRUE, FALSE, nullptr, &result);
+    if (IsGoing())
+        return 0;
     SetDetailMask(FALSE);
     if (result == POPWND_RESULT_IGNORE)
         IgnoreSoftFromDetail(item.Get());
@@ -39,6 +41,13 @@ void CVarnolithUIPage::IgnoreSoftFromDetail(IVarnolithSoftItem* item)
     if (!item)
         return;
     IgnoreSoft(SoftItemList{ComPtr<IVarnolithSoftItem>(item)});
+}
+
+void CVarnolithUIPage::CancelDetail()
+{
+    // Its close message comes through its own loop and ends it with IDCANCEL.
+    if (ComPtr<IVarnolithPopWndMgr> manager = GetExistingPopWndMgr())
+        static_cast<CPopWndMgr*>(manager.Get())->CloseWarnExitOrDetailWnd(m_hostWnd);
 }
 
 void CVarnolithUIPage::SetDetailMask(BOOL show)

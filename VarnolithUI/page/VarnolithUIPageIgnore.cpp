@@ -68,7 +68,7 @@ void CVarnolithUIPage::IgnoreSoft(const SoftItemList& items)
         SaveIgnoreList(keys);
         RefreshSiteCompanion(m_titlePanel.Get());
     }
-    m_ignoreKeys = keys;
+    m_ignoreKeys.Assign(keys);
     if (m_mainList)
         m_mainList->Update(1);
     RebuildList();
@@ -83,7 +83,9 @@ LONG CVarnolithUIPage::OnShowIgnoreList()
     if (!owner)
         owner = m_hostWnd;
     CCleanIgnoreSoftUIPage dialog(*this);
-    if (dialog.DoModal(owner) != IDOK)
+    dialog.SetUIEngine(m_uiEngine);
+    const INT_PTR answer = dialog.DoModal(owner);
+    if (IsGoing() || answer != IDOK)
         return 0;
     for (const CString& key : m_restoredKeys) {
         IVarnolithSoftItem* item = FindIgnoredSoft(key.c_str());
@@ -127,7 +129,7 @@ void CVarnolithUIPage::RebuildList()
     UnadviseAllRows();
     if (m_mainList)
         m_mainList->RemoveAll();
-    LoadIgnoreList(m_ignoreKeys);
+    m_ignoreKeys = LoadIgnoreKeySet();
     ClearRowRecords();
     ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
     OnScanFinished(FALSE);

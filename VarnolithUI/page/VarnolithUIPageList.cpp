@@ -199,7 +199,9 @@ void CVarnolithUIPage::OnScanFinished(BOOL reportStats)
             ++m_categoryCounts[CountSlotOf(category)];
             AddSoftRow(p.item, category, p.kept);
             CString& stats = statsTexts[category <= SOFTCAT_RARELY_USED ? 0 : category - SOFTCAT_RARELY_USED];
-            stats += p.item->GetKey();
+            // A program without a key adds an empty one.
+            if (const wchar_t* key = p.item->GetKey())
+                stats += key;
             stats += L"|";
         }
     }
@@ -243,7 +245,7 @@ void CVarnolithUIPage::ReclassifyUsage(IVarnolithSoftItem* item, int* grade, CSt
         *grade = SOFTCAT_PLUGIN;
         return;
     }
-    if (KeyListContains(m_ignoreKeys, item->GetKey())) {
+    if (m_ignoreKeys.Contains(item->GetKey())) {
         *grade = SOFTCAT_OFTEN_USED;
         return;
     }
@@ -304,7 +306,7 @@ void CVarnolithUIPage::SortClassMemberGroups(std::map<CString, SoftItemList>& gr
                 ClassMemberKey key;
                 IVarnolithSoftItem* item = member.Get();
                 key.order = MakeClassOrderKey(GetSoftUsageClass(item), item);
-                key.ignored = item && KeyListContains(m_ignoreKeys, item->GetKey());
+                key.ignored = item && m_ignoreKeys.Contains(item->GetKey());
                 return key;
             },
             &CompareClassMemberKeys);
@@ -480,7 +482,7 @@ void CVarnolithUIPage::ShowListView()
     ComPtr<Isite> desc = GetChildSite(m_titlePanel.Get(), IDC_TITLE_DESC, FALSE);
     if (!desc)
         return;
-    PlaceTitleLinks(desc.Get(), GetHistoryCount());
+    PlaceTitleLinks(desc.Get(), GetHistoryCount(), TRUE);
     ShowChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_LIST, TRUE);
     if (ComPtr<Isite> ignoreSelected = GetChildSite(m_titlePanel.Get(), IDC_BTN_IGNORE_SELECTED, FALSE)) {
         ShowSite(ignoreSelected.Get(), TRUE);
@@ -490,12 +492,13 @@ void CVarnolithUIPage::ShowListView()
     ShowListOrEmpty(m_foundCount <= 0 ? 2 : 1);
 }
 
-void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount)
+void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom)
 {
-    auto placeRightOf = [](IUnknown* element, IUnknown* anchor) {
+    auto placeRightOf = [anchorTopBottom](IUnknown* element, IUnknown* anchor) {
         const RECT a = GetSiteRect(anchor);
         const RECT r = GetSiteRect(element);
-        SetSiteRect(element, RECT{a.right + 10, a.top, a.right + 10 + (r.right - r.left), a.bottom});
+        SetSiteRect(element, RECT{a.right + 10, anchorTopBottom ? a.top : r.top, a.right + 10 + (r.right - r.left),
+                                  anchorTopBottom ? a.bottom : r.bottom});
     };
     ComPtr<Isite> historyLink = GetChildSite(m_titlePanel.Get(), IDC_BTN_HISTORY, FALSE);
     if (historyLink) {
@@ -599,7 +602,7 @@ LONG CVarnolithUIPage::OnRowTextClicked(IDispatch* sender)
 LONG CVarnolithUIPage::OnShowUnsupported()
 {
     // The dialog only informs: what it ends with changes nothing here.
-    CUnSupportSoftUIPage::Show(m_hostWnd, m_unsupported);
+    CUnSupportSoftUIPage::Show(m_hostWnd, m_uiEngine, m_unsupported);
     return 0;
 }
 
@@ -607,6 +610,7 @@ LONG CVarnolithUIPage::OnShowHistory()
 {
     // Deleted entries reach the history link the next time the page counts them.
     CCleanHistoryUIPage dialog;
+    dialog.SetUIEngine(m_uiEngine);
     dialog.DoModal(m_hostWnd);
     return 0;
 }

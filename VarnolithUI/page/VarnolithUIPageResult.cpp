@@ -81,17 +81,17 @@ void CVarnolithUIPage::ShowResultView(int removedCount, BOOL showNow, BOOL fillT
     ShowSite(m_resultRoot.Get(), TRUE);
     if (NeedsRestart()) {
         CRebootMsgBox prompt;
-        if (prompt.DoModal(m_hostWnd) == IDOK)
+        const INT_PTR answer = prompt.DoModal(m_hostWnd);
+        if (!IsGoing() && answer == IDOK)
             RequestRestart();
     }
 }
 
 BOOL CVarnolithUIPage::NeedsRestart() const
 {
-    for (const auto& item : m_cleanList) {
-        if (!item)
-            continue;
-        if (!IsFailedCleanState(item->GetCleanState()) && ReadSoftBool(item.Get(), SOFTPROP_NEEDS_REBOOT))
+    // Removed is what the engine reported: a program it passed over was not.
+    for (size_t i = 0; i < m_cleanOutcomes.size(); ++i) {
+        if (IsReportedRemoved(i) && ReadSoftBool(m_cleanOutcomes[i].Get(), SOFTPROP_NEEDS_REBOOT))
             return TRUE;
     }
     return FALSE;

@@ -27,6 +27,9 @@ void AppendToGroup(std::map<CString, SoftItemList>& map, const CString& code, IV
 
 void CVarnolithUIPage::OnSoftItem(int code, IVarnolithSoftItem* item)
 {
+    // A page the host destroyed books nothing more.
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         if (code == ENG_OP_ITEM_DONE) {
             if (m_cleanRunning)
@@ -56,7 +59,7 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
         return;
     AddToClassMap(item);
     const CString key(item->GetKey());
-    if (KeyListContains(m_ignoreKeys, key.c_str())) {
+    if (m_ignoreKeys.Contains(key.c_str())) {
         m_ignored.emplace_back(item);
     } else {
         if (m_cleanFailList.HasFailedTimes(key.c_str(), GetSoftRevision(item).c_str(), 2)) {
@@ -80,6 +83,8 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
 
 void CVarnolithUIPage::OnEnd(int code, LPARAM value)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] {
         switch (code) {
         // An end counts once, for the scan or clean this page started.
@@ -111,6 +116,8 @@ void CVarnolithUIPage::OnEnd(int code, LPARAM value)
 
 void CVarnolithUIPage::OnError(int, LPARAM code)
 {
+    if (IsGoing())
+        return;
     atl::NoThrow([&] { ShowInitError(static_cast<int>(code)); });
 }
 
@@ -133,9 +140,14 @@ void CVarnolithUIPage::ShowInitError(int code)
     default:
         return;
     }
-    // A clean under way takes the row of its current program out first.
-    if (m_currentCleanIndex >= 0)
-        RemoveCleanedRow(m_currentCleanIndex);
+    // A clean under way takes the row of its current program out first:
+    // the first one the engine has not reported yet.
+    if (m_currentCleanIndex >= 0) {
+        size_t current = 0;
+        while (current < m_cleanOutcomes.size() && m_cleanOutcomes[current])
+            ++current;
+        RemoveCleanedRow(static_cast<int>(current));
+    }
     ExitWithFatalError(m_hostWnd, text);
 }
 

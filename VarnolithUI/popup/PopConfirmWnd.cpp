@@ -363,14 +363,11 @@ void CPopConfirmWnd::DropUnchecked()
     std::vector<SoftCatEntry>* entries = Entries();
     if (!entries)
         return;
-    for (const Row& row : m_rows) {
-        if (row.kind != ROW_KIND_PROGRAM || !row.box || GetSiteCheck(row.box.Get()) != 0)
-            continue;
-        auto it = std::find_if(entries->begin(), entries->end(),
-                               [&row](const SoftCatEntry& entry) { return entry.item.Get() == row.item; });
-        if (it != entries->end())
-            entries->erase(it);
-    }
+    // Exactly the programs of ticked rows stay, in the order shown; the
+    // references of the others are let go with them.
+    KeepConfirmedEntries(*entries, RowStates(), [this](const SoftCatEntry& entry, size_t row) {
+        return entry.item.Get() == m_rows[row].item;
+    });
 }
 
 void CPopConfirmWnd::ApplyHomePageChoice()

@@ -11,12 +11,17 @@ prepare_machine() {
   export VARNOLITH_DEPS_CACHE
 }
 
+# Builds every target (no argument) or the named ones only.
 build_all() {
   cd "$ROOT"
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake --preset mingw >/dev/null
   fi
-  cmake --build --preset mingw -j "$(nproc)"
+  if [ "$#" -gt 0 ]; then
+    cmake --build --preset mingw -j "$(nproc)" --target "$@"
+  else
+    cmake --build --preset mingw -j "$(nproc)"
+  fi
 }
 
 # The Wine environment the tests get too, from its one file.
@@ -54,7 +59,22 @@ wine_start() {
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
   link_cjk_font
+  install_wine_fonts
   wait_for_boot
+}
+
+# Wine draws the symbols of its caption buttons with Marlett, one of its own
+# fonts (Debian's fonts-wine, which the set-up installs); this Wine reads
+# fonts from the prefix's Fonts folder, so the font goes there.
+WINE_FONTS=/usr/share/wine/fonts
+install_wine_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts f
+  [ -d "$fonts" ] || return 0
+  for f in marlett.ttf; do
+    if [ -f "$WINE_FONTS/$f" ] && [ ! -f "$fonts/$f" ]; then
+      cp "$WINE_FONTS/$f" "$fonts/$f"
+    fi
+  done
 }
 
 # The framework draws with Tahoma, which has no Chinese glyphs: the prefix

@@ -2,6 +2,8 @@
 
 #include "Store.h"
 
+#include <algorithm>
+
 namespace pv {
 
 namespace {
@@ -69,6 +71,13 @@ std::shared_ptr<PvObject> ResourceImage(const std::shared_ptr<const XmlNode>& do
             obj->type = PvObject::Type::Image;
             obj->name = name;
             obj->attrs = c;
+            // A picture file is named relative to the file that names it.
+            const std::wstring file = c->AttrOr(L"file", L"");
+            if (!file.empty() && !document->source.empty()) {
+                const size_t slash = document->source.find_last_of(L"\\/");
+                obj->file = document->source.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + file;
+                obj->frames = (std::max)(1, c->IntAttr(L"frames", 1));
+            }
             return obj;
         }
     }

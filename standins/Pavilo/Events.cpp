@@ -136,8 +136,10 @@ int ClickNode(Node* node, bool force)
             return PV_CLICK_REFUSED;
         }
     }
-    if (node->kind == Kind::Button && node->autocheck)
+    if (node->kind == Kind::Button && node->autocheck) {
         node->check = node->check ? 0 : -1;
+        node->Repaint();
+    }
     // The nearest connected element, the clicked one or an ancestor, gets
     // the click once; the id and the sender are the clicked element's.
     Node* target = node;

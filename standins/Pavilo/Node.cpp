@@ -3,8 +3,10 @@
 #include "Builder.h"
 #include "Events.h"
 #include "Facets.h"
+#include "Input.h"
 #include "Objects.h"
 #include "Paint.h"
+#include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
 
@@ -254,6 +256,12 @@ Node* Node::FindDeep(int childId)
     return nullptr;
 }
 
+void Node::Repaint()
+{
+    if (HWND hwnd = Hwnd())
+        ::InvalidateRect(hwnd, &rect, FALSE);
+}
+
 void Node::Offset(long dx, long dy)
 {
     ::OffsetRect(&rect, dx, dy);
@@ -287,6 +295,7 @@ void Node::CopyStateFrom(const Node& src)
     frameCount = src.frameCount;
     delays = src.delays;
     playMode = src.playMode;
+    playStart = src.playStart;
     rangeLow = src.rangeLow;
     rangeHigh = src.rangeHigh;
     pos = src.pos;
@@ -648,8 +657,9 @@ HRESULT Node::Relayout()
 {
     ++relayouts;
     if (kind == Kind::List) {
-        // Rows are stacked from the list's top, in order; hidden rows take no room.
-        long y = rect.top;
+        // Rows are stacked from the list's top, in order, less what is
+        // scrolled away; hidden rows take no room. Fewer rows may scroll less.
+        long y = rect.top - scroll;
         for (Node* c : children) {
             if (!(c->style & SITE_STYLE_VISIBLE))
                 continue;
@@ -657,6 +667,7 @@ HRESULT Node::Relayout()
             c->Offset(0, y - c->rect.top);
             y += height;
         }
+        ScrollTo(this, scroll);
     }
     if (WindowObject* w = Window())
         w->Invalidate();
@@ -697,6 +708,7 @@ HRESULT Node::SetHeader(Isite* newHeader)
 HRESULT Node::OnMouseWheel()
 {
     ++wheel;
+    WheelFromWindow(this);
     return S_OK;
 }
 
@@ -756,6 +768,7 @@ HRESULT Node::SetTextState(int a, int b, int c)
 HRESULT Node::SetCheck(BOOL checked)
 {
     check = checked ? -1 : 0;
+    Repaint();
     return S_OK;
 }
 
@@ -812,6 +825,7 @@ HRESULT Node::SetFrameDelays(int count, int, VARIANT value)
 HRESULT Node::Play(int mode, int)
 {
     playMode = mode;
+    playStart = ::GetTickCount();
     return S_OK;
 }
 

@@ -140,6 +140,8 @@ public:
     WindowObject* Window();
     bool EffectivelyVisible();
     Node* FindDeep(int childId);
+    // Asks the element's window to draw the element again (its own look changed).
+    void Repaint();
     // Moves the node and its whole subtree by dx, dy.
     void Offset(long dx, long dy);
     // Everything an element shows (not its identity, tree links or
@@ -173,9 +175,11 @@ public:
     int frameCount = 0;
     std::vector<DWORD> delays;
     int playMode = -1;
+    DWORD playStart = 0; // the tick of the last Play: a movie's frame is chosen by the time since
     int rangeLow = 0, rangeHigh = 100, pos = 0;
     std::map<int, INT_PTR> attrs;
     int listMode[2] = {-1, -1};
+    long scroll = 0; // a list's rows moved up by this many pixels (Scroll.h)
     int update0 = 0, update1 = 0, relayouts = 0, wheel = 0;
     std::vector<std::wstring> headerCalls;
     Node* header = nullptr;          // one tree reference

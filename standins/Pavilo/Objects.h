@@ -21,6 +21,8 @@ struct PvObject {
     int skinKind = 0;                     // Skin: 2, 9, 11 or 14
     std::wstring name;
     std::shared_ptr<const XmlNode> attrs; // the element that described it
+    std::wstring file;                    // Image: its picture file (full path), empty for a swatch
+    int frames = 1;                       // Image: pictures side by side in the file (movie frames, states)
     Node* snapshot = nullptr;             // TemplateData: a frozen copy of the subtree (one reference)
 };
 

@@ -1,10 +1,14 @@
 #include "Paint.h"
 
+#include "Input.h"
 #include "Objects.h"
+#include "Picture.h"
+#include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
 
 #include <cwchar>
+#include <map>
 #include <cwctype>
 
 namespace pv {
@@ -35,10 +39,16 @@ int IntOf(const std::shared_ptr<PvObject>& obj, const wchar_t* key, int fallback
     return obj && obj->attrs ? obj->attrs->IntAttr(key, fallback) : fallback;
 }
 
+// A colour of the element's look: its skin's, else its window-file node's.
+bool LookColor(Node* node, const wchar_t* key, COLORREF* color)
+{
+    return ColorOf(node->skin, key, color) || NodeColor(node, key, color);
+}
+
 struct Font {
-    Font(int size, bool bold, const wchar_t* face)
-        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                               ANTIALIASED_QUALITY, 0, face))
+    Font(int size, bool bold, const wchar_t* face, bool underline = false)
+        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, underline ? TRUE : FALSE, 0,
+                               DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, face))
     {
     }
     ~Font()
@@ -85,18 +95,21 @@ COLORREF NameColor(const std::wstring& name)
     return RGB(96 + (h & 0x7F), 96 + ((h >> 8) & 0x7F), 96 + ((h >> 16) & 0x7F));
 }
 
-// The style that a text is painted in: text style, then font, then the
-// element's own attributes.
+// The style that a text is painted in: the window file's colour, then the
+// font and the text style applied to the element, which win over it; under
+// the pointer, the text style's hover colour and underline.
 struct TextLook {
     COLORREF color = RGB(0x33, 0x33, 0x33);
     int size = 12;
     bool bold = false;
+    bool underline = false;
     std::wstring face = L"Tahoma";
 };
 
-TextLook LookOf(Node* node)
+TextLook LookOf(Node* node, bool live)
 {
     TextLook look;
+    NodeColor(node, L"color", &look.color);
     for (const std::shared_ptr<PvObject>& obj : {node->font, node->textStyle}) {
         if (!obj)
             continue;
@@ -106,7 +119,11 @@ TextLook LookOf(Node* node)
         if (obj->attrs && obj->attrs->Attr(L"face"))
             look.face = *obj->attrs->Attr(L"face");
     }
-    NodeColor(node, L"color", &look.color);
+    if (live && StateOf(node) != Look::Normal) {
+        ColorOf(node->textStyle, L"hovercolor", &look.color) || NodeColor(node, L"hovercolor", &look.color);
+        look.underline = IntOf(node->textStyle, L"hoverunderline", 0) != 0 ||
+                         (node->desc.element && node->desc.element->IntAttr(L"hoverunderline", 0) != 0);
+    }
     if (node->style & SITE_STYLE_DISABLED)
         look.color = RGB(0xA0, 0xA0, 0xA0);
     return look;
@@ -121,7 +138,7 @@ int DrawRuns(HDC dc, const std::vector<TextRun>& runs, const TextLook& look, int
             continue;
         int size = run.size ? run.size : look.size;
         bool bold = run.bold >= 0 ? run.bold != 0 : look.bold;
-        Font font(size, bold, look.face.c_str());
+        Font font(size, bold, look.face.c_str(), look.underline);
         Selected sel(dc, font.handle);
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, run.text.c_str(), static_cast<int>(run.text.size()), &extent);
@@ -141,7 +158,7 @@ void PaintText(HDC dc, Node* node, RECT box, bool centred)
 {
     if (node->text.empty())
         return;
-    TextLook look = LookOf(node);
+    TextLook look = LookOf(node, true);
     // Push buttons are filled: light text unless a style says otherwise.
     if (centred && !node->font && !node->textStyle && !(node->style & SITE_STYLE_DISABLED))
         look.color = RGB(0xFF, 0xFF, 0xFF);
@@ -154,8 +171,95 @@ void PaintText(HDC dc, Node* node, RECT box, bool centred)
     DrawRuns(dc, runs, look, x, box, true);
 }
 
+DWORD FrameDelay(const Node* node, int frame)
+{
+    if (node->delays.empty())
+        return 100;
+    return (std::max)(DWORD{1}, node->delays[static_cast<size_t>(frame) % node->delays.size()]);
+}
+
+// Movies that wait for their next frame: one thread timer per window,
+// which has the window draw the movies' places again.
+struct FrameWait {
+    HWND hwnd;
+    RECT area;
+};
+
+std::map<UINT_PTR, FrameWait>& FrameWaits()
+{
+    static std::map<UINT_PTR, FrameWait> waits;
+    return waits;
+}
+
+void CALLBACK OnFrameDue(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    FrameWait wait{};
+    {
+        Lock lock;
+        auto it = FrameWaits().find(id);
+        if (it == FrameWaits().end())
+            return;
+        wait = it->second;
+        FrameWaits().erase(it);
+    }
+    if (::IsWindow(wait.hwnd))
+        ::InvalidateRect(wait.hwnd, &wait.area, FALSE);
+}
+
+// The movie at node shows its next frame in ms: its window draws it then.
+void NextFrameIn(Node* node, DWORD ms)
+{
+    HWND hwnd = node->Hwnd();
+    if (!hwnd)
+        return;
+    {
+        Lock lock;
+        for (auto& w : FrameWaits()) {
+            if (w.second.hwnd == hwnd) {
+                ::UnionRect(&w.second.area, &w.second.area, &node->rect);
+                return;
+            }
+        }
+    }
+    const UINT_PTR id = ::SetTimer(nullptr, 0, (std::max)(DWORD{10}, ms), &OnFrameDue);
+    if (!id)
+        return;
+    Lock lock;
+    FrameWaits()[id] = FrameWait{hwnd, node->rect};
+}
+
+// The frame a movie shows now: by the time since it was played, looping
+// (mode 1) or ending on its last frame (mode 2); the first when stopped.
+// A movie on a window asks for its next frame to be drawn.
+int MovieFrame(Node* node, int frames)
+{
+    if (!node || node->playMode <= 0 || frames <= 1)
+        return 0;
+    DWORD total = 0;
+    for (int i = 0; i < frames; ++i)
+        total += FrameDelay(node, i);
+    DWORD t = ::GetTickCount() - node->playStart;
+    if (node->playMode != 1 && t >= total)
+        return frames - 1;
+    t %= total;
+    for (int i = 0; i < frames; ++i) {
+        const DWORD d = FrameDelay(node, i);
+        if (t < d) {
+            NextFrameIn(node, d - t);
+            return i;
+        }
+        t -= d;
+    }
+    return frames - 1;
+}
+
 void PaintImage(HDC dc, const RECT& r, const std::shared_ptr<PvObject>& image, Node* node, bool named = true)
 {
+    if (std::shared_ptr<Picture> picture = PictureOf(image)) {
+        picture->Draw(dc, r, MovieFrame(node, picture->Frames()));
+        return;
+    }
     COLORREF color;
     if (!ColorOf(image, L"color", &color))
         color = NameColor(image->name);
@@ -195,6 +299,21 @@ void PaintOwnerDrawn(HDC dc, Node* node)
 
 void PaintCheckBox(HDC dc, Node* node, RECT box)
 {
+    // The theme's tick box: off and on side by side, then the same under
+    // the pointer when it has four.
+    if (std::shared_ptr<Picture> picture = PictureOf(node->checkImage)) {
+        const long height = (std::min)(static_cast<long>(picture->Height()), box.bottom - box.top);
+        const long width = picture->Width() * height / (std::max)(1, picture->Height());
+        RECT mark{box.left, box.top + (box.bottom - box.top - height) / 2, box.left + width, 0};
+        mark.bottom = mark.top + height;
+        int frame = node->check ? 1 : 0;
+        if (picture->Frames() >= 4 && StateOf(node) != Look::Normal)
+            frame += 2;
+        picture->Draw(dc, mark, frame);
+        box.left = mark.right + 4;
+        PaintText(dc, node, box, false);
+        return;
+    }
     int side = (std::min)(13L, box.bottom - box.top);
     RECT mark{box.left, box.top + (box.bottom - box.top - side) / 2, box.left + side, 0};
     mark.bottom = mark.top + side;
@@ -224,10 +343,17 @@ void PaintNode(HDC dc, Node* node)
     }
     RECT r = node->rect;
     COLORREF color;
-    bool hasBg = ColorOf(node->skin, L"bg", &color) || NodeColor(node, L"bg", &color);
+    bool hasBg = LookColor(node, L"bg", &color);
     if (hasBg)
         Fill(dc, r, color);
-    if (ColorOf(node->skin, L"border", &color) || NodeColor(node, L"border", &color))
+    // The look under the pointer and while pressed, where the theme has one.
+    const Look state = StateOf(node);
+    if (state != Look::Normal && LookColor(node, state == Look::Pressed ? L"pressedbg" : L"hoverbg", &color)) {
+        Fill(dc, r, color);
+        hasBg = true;
+    }
+    const bool hasBorder = LookColor(node, L"border", &color);
+    if (hasBorder)
         Frame(dc, r, color);
     switch (node->kind) {
     case Kind::Text:
@@ -237,12 +363,29 @@ void PaintNode(HDC dc, Node* node)
         if (node->autocheck || node->checkImage) {
             PaintCheckBox(dc, node, r);
         } else {
-            if (!hasBg)
-                Fill(dc, r, (node->style & SITE_STYLE_DISABLED) ? RGB(0xE0, 0xE0, 0xE0) : RGB(0x3C, 0x9A, 0xE8));
-            // A button's own text stands on its image: no image name under it.
-            if (node->image)
-                PaintImage(dc, r, node->image, node, node->text.empty());
-            Frame(dc, r, RGB(0x28, 0x6E, 0xB0));
+            // A button's picture holds its looks side by side: normal,
+            // under the pointer, pressed, disabled.
+            std::shared_ptr<Picture> picture = PictureOf(node->image);
+            if (picture) {
+                int frame = (node->style & SITE_STYLE_DISABLED) ? 3
+                            : state == Look::Pressed           ? 2
+                            : state == Look::Hover             ? 1
+                                                               : 0;
+                picture->Draw(dc, r, frame < picture->Frames() ? frame : 0);
+            } else {
+                if (node->style & SITE_STYLE_DISABLED) {
+                    if (!LookColor(node, L"disabledbg", &color))
+                        color = RGB(0xE0, 0xE0, 0xE0);
+                    Fill(dc, r, color);
+                } else if (!hasBg) {
+                    Fill(dc, r, RGB(0x3C, 0x9A, 0xE8));
+                }
+                // A button's own text stands on its image: no image name under it.
+                if (node->image)
+                    PaintImage(dc, r, node->image, node, node->text.empty());
+                if (!hasBorder)
+                    Frame(dc, r, RGB(0x28, 0x6E, 0xB0));
+            }
             PaintText(dc, node, r, true);
         }
         break;
@@ -278,6 +421,12 @@ void PaintNode(HDC dc, Node* node)
         ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     for (Node* c : node->children)
         PaintNode(dc, c);
+    ScrollBar bar;
+    if (clip && ScrollBarOf(node, &bar)) {
+        Fill(dc, bar.track, RGB(0xF0, 0xF0, 0xF0));
+        const bool held = node->Window() && node->Window()->Input().dragged == node;
+        Fill(dc, bar.thumb, held ? RGB(0x99, 0x99, 0x99) : RGB(0xC2, 0xC2, 0xC2));
+    }
     if (clip)
         ::RestoreDC(dc, saved);
 }
@@ -338,7 +487,7 @@ SIZE MeasureText(Node* node)
     HDC dc = ::CreateCompatibleDC(nullptr);
     if (!dc)
         return extent;
-    TextLook look = LookOf(node);
+    TextLook look = LookOf(node, false);
     RECT box{0, 0, 0, 0};
     extent.cx = DrawRuns(dc, ParseRichText(node->text), look, 0, box, false);
     extent.cy = node->text.empty() ? 0 : look.size + 4;

@@ -57,6 +57,9 @@ PVTEST_API PvNode PvTest_Find(PvNode node, const wchar_t* path);
 // The node behind an interface pointer the library holds (any of its
 // element interfaces, or the outer object of an aggregated inner site).
 PVTEST_API PvNode PvTest_NodeOf(IUnknown* element);
+// The outer object that aggregates node (an inner site), borrowed: no
+// reference is added. Null for any other node.
+PVTEST_API IUnknown* PvTest_OuterOf(PvNode node);
 
 // Reads one property as text; returns its length, or -1 for a bad node or
 // an unknown property name (see README.md for the list).
@@ -69,6 +72,10 @@ PVTEST_API BOOL PvTest_HasSink(PvNode node, IUnknown* sink);
 PVTEST_API int PvTest_Click(PvNode node, BOOL force);
 // The same, posted: the click runs when the window's loop dispatches it.
 PVTEST_API BOOL PvTest_PostClick(PvNode node, BOOL force);
+// The element a pointer at (x, y) of hwnd's client area is over, as the
+// mouse finds it: the topmost shown, enabled element in paint order (a
+// list's scroll bar is the list's); null when none or hwnd has no tree.
+PVTEST_API PvNode PvTest_HitTest(HWND hwnd, int x, int y);
 // Fires one event at node's own sinks (no click rules), on the calling
 // thread; returns the number of sinks called, -1 for a bad node. result
 // receives the last sink's answer.

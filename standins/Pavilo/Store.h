@@ -19,6 +19,7 @@ namespace PaviloUI { struct Isite_resource; }
 namespace pv {
 
 class Node;
+class Picture;
 class WindowObject;
 
 // Ends the process with a readable line: a call reached an operation
@@ -48,6 +49,8 @@ struct Store {
     // Resource tables by window handle (0: the shared table), one reference each.
     std::map<HWND, PaviloUI::Isite_resource*> registry;
     std::map<HWND, WindowObject*> windows;
+    // Picture files read so far by path (null: the file cannot be read).
+    std::map<std::wstring, std::shared_ptr<Picture>> pictures;
     std::set<Node*> nodes;
     std::unordered_map<const void*, Node*> facets; // interface pointer -> node
     DWORD nextCookie = 0x1000;

@@ -3,9 +3,12 @@
 
 #include "Classes.h"
 #include "Events.h"
+#include "Input.h"
 #include "Node.h"
 #include "Objects.h"
 #include "Paint.h"
+#include "Picture.h"
+#include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
 
@@ -39,6 +42,16 @@ std::wstring RectText(const RECT& r)
 std::wstring NameOf(const std::shared_ptr<PvObject>& obj)
 {
     return obj ? obj->name : std::wstring();
+}
+
+// "WxHxN": a picture's size and its pictures side by side; empty for a swatch.
+std::wstring PictureText(const std::shared_ptr<PvObject>& image)
+{
+    std::shared_ptr<Picture> picture = PictureOf(image);
+    if (!picture)
+        return std::wstring();
+    return std::to_wstring(picture->Width()) + L"x" + std::to_wstring(picture->Height()) + L"x" +
+           std::to_wstring(picture->Frames());
 }
 
 std::wstring CursorText(HCURSOR cursor)
@@ -81,6 +94,8 @@ bool Property(Node* n, const std::wstring& prop, std::wstring* out)
         {L"check", [](Node* x) { return std::to_wstring(x->check); }},
         {L"checkImage", [](Node* x) { return NameOf(x->checkImage); }},
         {L"image", [](Node* x) { return NameOf(x->image); }},
+        {L"picture", [](Node* x) { return PictureText(x->image); }},
+        {L"checkPicture", [](Node* x) { return PictureText(x->checkImage); }},
         {L"font", [](Node* x) { return NameOf(x->font); }},
         {L"skin", [](Node* x) { return NameOf(x->skin); }},
         {L"textStyle", [](Node* x) { return NameOf(x->textStyle); }},
@@ -120,6 +135,18 @@ bool Property(Node* n, const std::wstring& prop, std::wstring* out)
         {L"play", [](Node* x) { return std::to_wstring(x->playMode); }},
         {L"range", [](Node* x) { return std::to_wstring(x->rangeLow) + L"," + std::to_wstring(x->rangeHigh); }},
         {L"pos", [](Node* x) { return std::to_wstring(x->pos); }},
+        {L"scroll", [](Node* x) { return std::to_wstring(x->scroll); }},
+        {L"scrollbar",
+         [](Node* x) {
+             ScrollBar bar;
+             return ScrollBarOf(x, &bar) ? RectText(bar.track) + L";" + RectText(bar.thumb) : std::wstring();
+         }},
+        {L"look",
+         [](Node* x) {
+             const Look look = StateOf(x);
+             return std::wstring(look == Look::Pressed ? L"pressed" : look == Look::Hover ? L"hover" : L"normal");
+         }},
+        {L"default", [](Node* x) { return std::wstring(DefaultElement(x->Top()) == x ? L"1" : L"0"); }},
         {L"hwnd", [](Node* x) { return HexText(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(x->Hwnd()))); }},
         {L"xml", [](Node* x) { return x->Window() ? x->Window()->XmlPath() : std::wstring(); }},
         {L"windowSkin", [](Node* x) { return x->Window() ? NameOf(x->Window()->WindowSkin()) : std::wstring(); }},
@@ -258,6 +285,12 @@ PVTEST_API PvNode PvTest_NodeOf(IUnknown* element)
     return reinterpret_cast<PvNode>(n);
 }
 
+PVTEST_API IUnknown* PvTest_OuterOf(PvNode node)
+{
+    Node* n = LiveNode(node);
+    return n ? n->outer : nullptr;
+}
+
 PVTEST_API int PvTest_Get(PvNode node, const wchar_t* prop, wchar_t* buf, int cch)
 {
     Node* n = LiveNode(node);
@@ -300,6 +333,18 @@ PVTEST_API BOOL PvTest_PostClick(PvNode node, BOOL force)
     Node* n = LiveNode(node);
     HWND hwnd = n ? n->Hwnd() : nullptr;
     return hwnd && ::PostMessageW(hwnd, ClickMessage(), reinterpret_cast<WPARAM>(n), force);
+}
+
+PVTEST_API PvNode PvTest_HitTest(HWND hwnd, int x, int y)
+{
+    WindowObject* window = nullptr;
+    {
+        Lock lock;
+        auto it = TheStore().windows.find(hwnd);
+        if (it != TheStore().windows.end())
+            window = it->second;
+    }
+    return window ? reinterpret_cast<PvNode>(HitTest(window->Root(), POINT{x, y})) : nullptr;
 }
 
 PVTEST_API int PvTest_Fire(PvNode node, UINT message, WPARAM wParam, LPARAM lParam, LONG* result)

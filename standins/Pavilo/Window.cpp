@@ -126,6 +126,8 @@ LRESULT CALLBACK WindowObject::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         Node* node = LiveNode(reinterpret_cast<void*>(wp));
         return node ? ClickNode(node, lp != 0) : PV_CLICK_BAD_NODE;
     }
+    if (IsInputMessage(msg))
+        return HandleInput(self, hwnd, msg, wp, lp);
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;

@@ -1,7 +1,8 @@
 #pragma once
 // The window object of a tree built on an existing window: it subclasses
-// the window (paint, the ready message, marshalled clicks) until the window
+// the window (paint, input, the ready message, marshalled clicks) until the window
 // is destroyed or the object is detached or released.
+#include "Input.h"
 #include "Node.h"
 #include "Objects.h"
 #include "Traps.h"
@@ -28,6 +29,8 @@ public:
     const std::shared_ptr<PvObject>& WindowSkin() const { return m_skin; }
     Companion* GetCompanionObject() const { return m_companion; }
     void Invalidate();
+    InputState& Input() { return m_input; }
+    const InputState& Input() const { return m_input; }
 
 private:
     WindowObject(HWND hwnd, Node* root, const std::wstring& xmlPath);
@@ -41,6 +44,7 @@ private:
     bool m_attached = false;
     std::shared_ptr<PvObject> m_skin;
     Companion* m_companion;
+    InputState m_input;
 };
 
 // The companion object of a page window: counts its refreshes.

@@ -312,7 +312,10 @@ std::shared_ptr<XmlNode> LoadXmlFile(const std::wstring& path, std::wstring* err
     while (::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
         bytes.append(buf, got);
     ::CloseHandle(file);
-    return ParseXml(bytes, error);
+    std::shared_ptr<XmlNode> doc = ParseXml(bytes, error);
+    if (doc)
+        doc->source = path;
+    return doc;
 }
 
 std::shared_ptr<XmlNode> CloneXml(const XmlNode& node)
@@ -321,6 +324,7 @@ std::shared_ptr<XmlNode> CloneXml(const XmlNode& node)
     copy->name = node.name;
     copy->attrs = node.attrs;
     copy->text = node.text;
+    copy->source = node.source;
     for (const auto& c : node.children)
         copy->children.push_back(CloneXml(*c));
     return copy;

@@ -17,6 +17,7 @@ struct XmlNode {
     std::vector<std::pair<std::wstring, std::wstring>> attrs;
     std::vector<std::shared_ptr<XmlNode>> children;
     std::wstring text; // character data directly inside the element, trimmed
+    std::wstring source; // the root of a file: the file's path (files it names are found beside it)
 
     // The attribute's value, or null when it is absent.
     const std::wstring* Attr(const wchar_t* key) const;

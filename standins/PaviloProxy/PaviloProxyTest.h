@@ -14,6 +14,11 @@
 typedef void(__cdecl* PFN_PxTest_SetNull)(const wchar_t* what, BOOL null);
 // The answers IPaviloMsgBox::Show gives, in order; once used up, IDOK.
 typedef void(__cdecl* PFN_PxTest_SetAnswers)(const int* answers, int count);
+// hook(owner, context) runs inside every IPaviloMsgBox::Show before it
+// answers, as the caller's messages run while the suite's box is up; null
+// removes it.
+typedef void(__cdecl* PxShowHook)(HWND owner, void* context);
+typedef void(__cdecl* PFN_PxTest_SetShowHook)(PxShowHook hook, void* context);
 // Every call, one line each ('\n'-separated); returns the full length.
 typedef int(__cdecl* PFN_PxTest_GetLog)(wchar_t* buf, int cch);
 // Only the message boxes: "Show owner=0x.. flags=0x.. caption=<c> text=<t>".

@@ -36,6 +36,10 @@ struct State {
     std::wstring workDir;
     IUnknown* initEngine = nullptr;
     int initCalls = 0;
+    // Runs inside each Show before it answers, as the suite's box runs the
+    // caller's messages while it is up.
+    void(__cdecl* showHook)(HWND owner, void* context) = nullptr;
+    void* showContext = nullptr;
     bool nullProxy = false, nullCompat = false, nullMsgBox = false, nullCustom = false, nullSkin = false;
     State() { ::InitializeCriticalSection(&cs); }
 };
@@ -103,6 +107,15 @@ class MsgBox final : public IPaviloMsgBox {
 public:
     int VN_METHOD Show(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags, int, int, int) override
     {
+        void(__cdecl * hook)(HWND, void*) = nullptr;
+        void* context = nullptr;
+        {
+            Guard g;
+            hook = S().showHook;
+            context = S().showContext;
+        }
+        if (hook)
+            hook(owner, context);
         int answer = IDOK;
         {
             Guard g;
@@ -249,6 +262,13 @@ extern "C" void __cdecl PxTest_SetAnswers(const int* answers, int count)
         S().answers.push_back(answers[i]);
 }
 
+extern "C" void __cdecl PxTest_SetShowHook(void(__cdecl* hook)(HWND owner, void* context), void* context)
+{
+    Guard g;
+    S().showHook = hook;
+    S().showContext = context;
+}
+
 extern "C" int __cdecl PxTest_GetLog(wchar_t* buf, int cch)
 {
     std::wstring out;
@@ -302,5 +322,7 @@ extern "C" void __cdecl PxTest_Reset()
     s.workDir.clear();
     s.initEngine = nullptr;
     s.initCalls = 0;
+    s.showHook = nullptr;
+    s.showContext = nullptr;
     s.nullProxy = s.nullCompat = s.nullMsgBox = s.nullCustom = s.nullSkin = false;
 }

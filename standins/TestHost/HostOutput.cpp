@@ -47,3 +47,26 @@ std::wstring HumanSize(ULONGLONG bytes)
 }
 
 } // namespace host
+
+namespace host {
+
+std::wstring PathToShow(const std::wstring& path)
+{
+    // Wine's own export: the Unix name of a Windows path, in the heap.
+    using UnixNameFn = char*(CDECL*)(const wchar_t*);
+    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    auto unixName = kernel ? reinterpret_cast<UnixNameFn>(
+                                 reinterpret_cast<void*>(::GetProcAddress(kernel, "wine_get_unix_file_name")))
+                           : nullptr;
+    char* name = unixName ? unixName(path.c_str()) : nullptr;
+    if (!name)
+        return path;
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+    std::wstring shown(n > 0 ? static_cast<size_t>(n - 1) : 0, L'\0');
+    if (n > 1)
+        ::MultiByteToWideChar(CP_UTF8, 0, name, -1, &shown[0], n);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return shown.empty() ? path : shown;
+}
+
+} // namespace host

@@ -32,7 +32,7 @@ const std::set<std::wstring> kReminderCleans = {L"弹窗精灵", L"QuickGet Down
 const std::set<std::wstring> kPageCleans = {L"SearchBar Toolbar Helper", L"QuickGet Downloader", L"极光下载器"};
 // The engine's events come this far apart for the reminder, so its clean
 // is slow enough to be seen.
-const char kReminderEventDelay[] = "event_delay_ms = 150\n";
+const char kReminderEventDelay[] = "event_delay_ms = 300\n";
 // The page's clean ends this much later, so its animation is seen mid-way.
 const char kPageCleanEndDelay[] = "clean_end_delay_ms = 2500\n";
 // The engine's catalogue: the sample one beside it unless this names another.
@@ -84,7 +84,9 @@ private:
         m_failure = {code, message};
         return false;
     }
-    bool Until(const std::function<bool()>& done, const wchar_t* what);
+    // Pumps until done holds, and then a little more (settle) so that what
+    // came is painted; without settle the state is shot the moment it holds.
+    bool Until(const std::function<bool()>& done, const wchar_t* what, bool settle = true);
     bool Shoot(HWND hwnd, const wchar_t* file, const wchar_t* what);
     // Waits until the page is in state (named by stateName), then shoots it.
     bool ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
@@ -105,6 +107,9 @@ private:
     bool TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkId, const std::set<std::wstring>& keep,
                   const wchar_t* window);
     static void CALLBACK OnModalTick(HWND, UINT, UINT_PTR, DWORD);
+    // What a picture of list shows of its rows with a check box (checkId):
+    // "rows 1 to 5 of 36 in view, 1 of them ticked".
+    std::wstring InView(PvNode list, const wchar_t* checkId) const;
     PvNode InReminder(const wchar_t* path) const { return m_fw.Find(m_fw.TreeOf(m_reminder), path); }
     PvNode InPage(const wchar_t* path) const { return m_fw.Find(m_page.PageRoot(), path); }
 
@@ -167,12 +172,13 @@ std::wstring PicturesDir()
     return dir;
 }
 
-bool TourRun::Until(const std::function<bool()>& done, const wchar_t* what)
+bool TourRun::Until(const std::function<bool()>& done, const wchar_t* what, bool settle)
 {
     if (!PumpUntil(done, kStateMs))
         return Failed(4, std::wstring(what) + L" did not come within " + std::to_wstring(kStateMs / 1000) +
                              L" seconds");
-    PumpUntil([] { return false; }, kPaintMs);
+    if (settle)
+        PumpUntil([] { return false; }, kPaintMs);
     return true;
 }
 
@@ -238,6 +244,29 @@ bool TourRun::TickOnly(PvNode list, const wchar_t* nameId, const wchar_t* checkI
     return true;
 }
 
+std::wstring TourRun::InView(PvNode list, const wchar_t* checkId) const
+{
+    const RECT view = m_fw.RectOf(list);
+    int total = 0, first = 0, last = 0, ticked = 0;
+    for (int i = 0;; ++i) {
+        PvNode row = m_fw.Find(list, (L"#" + std::to_wstring(i)).c_str());
+        if (!row)
+            break;
+        PvNode check = m_fw.Find(row, checkId);
+        if (!check || m_fw.Get(row, L"shown") != L"1")
+            continue;
+        ++total;
+        const RECT r = m_fw.RectOf(row);
+        if (r.bottom <= view.top || r.top >= view.bottom)
+            continue;
+        first = first ? first : total;
+        last = total;
+        ticked += m_fw.Get(check, L"check") != L"0";
+    }
+    return L"rows " + std::to_wstring(first) + L" to " + std::to_wstring(last) + L" of " + std::to_wstring(total) +
+           L" in view, " + std::to_wstring(ticked) + L" of them ticked";
+}
+
 bool TourRun::ShootPage(const std::vector<PageProperty>& state, const wchar_t* stateName, const wchar_t* file,
                         const wchar_t* what)
 {
@@ -264,7 +293,9 @@ bool TourRun::ReminderFindings()
     if (!TickOnly(InReminder(L"**1384"), L"1387", L"1393", kReminderCleans, L"the reminder window"))
         return false;
     PumpUntil([] { return false; }, kPaintMs);
-    return Shoot(m_reminder, L"tour-reminder-findings.png", L"the reminder's findings, three of them ticked");
+    const std::wstring what = L"the reminder's findings, three kept ticked for its clean; " +
+                              InView(InReminder(L"**1384"), L"1393");
+    return Shoot(m_reminder, L"tour-reminder-findings.png", what.c_str());
 }
 
 bool TourRun::ReminderCleaning()
@@ -277,10 +308,12 @@ bool TourRun::ReminderCleaning()
     m_ready.Clear(kConfirmXml);
     if (clicked != PV_CLICK_DELIVERED || confirmed != PV_CLICK_DELIVERED)
         return Failed(2, L"the reminder's Clean and its confirmation do not take their clicks");
-    // The bar has stepped at least once and no outcome has ended the clean.
+    // A tenth of the bar done while the list still shows, shot the moment
+    // it holds: the clean goes on meanwhile.
     if (!Until([&] { return m_fw.Get(InReminder(L"**1432"), L"shown") == L"1" &&
-                            m_fw.Get(InReminder(L"**1432"), L"pos") != L"0"; },
-               L"the reminder's progress bar"))
+                            _wtoi(m_fw.Get(InReminder(L"**1432"), L"pos").c_str()) >= 10 &&
+                            m_fw.Get(InReminder(L"**1394"), L"visible") == L"1"; },
+               L"the reminder's progress bar", false))
         return false;
     return Shoot(m_reminder, L"tour-reminder-cleaning.png", L"the reminder cleaning, its progress bar on the way");
 }
@@ -301,8 +334,10 @@ bool TourRun::PageList()
     std::wstring error;
     if (!WithEngineSetting(kPageCleanEndDelay, [&] { return m_page.Create(error) || Failed(2, error); }))
         return false;
-    return ShootPage({{L"1071/1115", L"shown", L"1"}}, L"the page's list", L"tour-page-list.png",
-                     L"the page's list of the sample catalogue");
+    if (!Until([&] { return m_fw.Get(InPage(L"1071/1115"), L"shown") == L"1"; }, L"the page's list"))
+        return false;
+    const std::wstring what = L"the page's list of the sample catalogue; " + InView(InPage(L"1305"), L"1244");
+    return Shoot(m_page.Window(), L"tour-page-list.png", what.c_str());
 }
 
 bool TourRun::ShootModal(const wchar_t* xml, const wchar_t* file, const wchar_t* what, PvNode trigger,
@@ -360,7 +395,8 @@ bool TourRun::PageHistory()
 {
     if (m_fw.Get(InPage(L"1071/1122"), L"shown") != L"1")
         return Failed(2, L"the page offers no cleanup history after the reminder's clean");
-    return ShootModal(kHistoryXml, L"tour-page-history.png", L"the cleanup history, the reminder's clean in it",
+    return ShootModal(kHistoryXml, L"tour-page-history.png",
+                      L"the cleanup history: the two programs the reminder removed",
                       InPage(L"1071/1122"), &TourRun::CloseModal);
 }
 
@@ -368,7 +404,8 @@ bool TourRun::PageConfirm()
 {
     if (!TickOnly(InPage(L"1305"), L"1246", L"1244", kPageCleans, L"the page"))
         return false;
-    return ShootModal(kConfirmXml, L"tour-page-confirm.png", L"the confirmation of the page's clean, three programs",
+    return ShootModal(kConfirmXml, L"tour-page-confirm.png",
+                      L"the confirmation of the page's clean: three programs, and a home page to repair",
                       InPage(L"1071/1073"), Press(L"1112/1071"));
 }
 
@@ -387,7 +424,8 @@ bool TourRun::PageCleaning()
 // The page asks from its own timer once the result view is up.
 bool TourRun::PageRestart()
 {
-    return ShootModal(kRebootXml, L"tour-page-restart.png", L"the restart prompt, answered Cancel", nullptr,
+    return ShootModal(kRebootXml, L"tour-page-restart.png",
+                      L"the restart prompt (the tour answers 稍后重启, restart later)", nullptr,
                       Press(L"**1374"));
 }
 
@@ -402,7 +440,8 @@ bool TourRun::PageResult()
 
 bool TourRun::PageFailures()
 {
-    return ShootModal(kCleanFailXml, L"tour-page-failures.png", L"the page's clean failure dialog",
+    return ShootModal(kCleanFailXml, L"tour-page-failures.png",
+                      L"the page's clean failure dialog: the one program not removed",
                       InPage(L"**1362"), &TourRun::CloseModal);
 }
 
@@ -415,7 +454,7 @@ bool TourRun::ClosePage()
 
 void TourRun::PrintPictures() const
 {
-    Print(L"pictures of the tour in %ls:\n", PicturesDir().c_str());
+    Print(L"pictures of the tour in %ls:\n", PathToShow(PicturesDir()).c_str());
     for (const Picture& p : m_pictures)
         Print(L"  %-28ls %4dx%-4d %ls\n", p.file.c_str(), p.width, p.height, p.what.c_str());
 }
@@ -463,6 +502,9 @@ bool UseFreshTourSettings()
 int RunTour(const Framework& framework, HMODULE library)
 {
     TourRun tour(framework, library);
+    // The pointer out of the way, in the screen's top right corner: the
+    // pictures show the windows as they are when nothing is under it.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, 0);
     for (const TourStep& step : kSteps) {
         Print(L"tour: %ls\n", step.what);
         if (!(tour.*step.run)()) {

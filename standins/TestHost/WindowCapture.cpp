@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace host {
@@ -72,21 +73,17 @@ size_t Capture::Colours() const
     return std::set<DWORD>(pixels.begin(), pixels.end()).size();
 }
 
-Capture CaptureClient(HWND hwnd)
+Capture CaptureDrawing(int width, int height, const std::function<void(HDC)>& draw)
 {
     Capture cap;
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
-    if (client.right <= 0 || client.bottom <= 0)
+    if (width <= 0 || height <= 0)
         return cap;
     ScreenDc screen;
     MemoryDc mem(screen.dc);
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = client.right;
-    bi.bmiHeader.biHeight = -client.bottom;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
@@ -94,16 +91,30 @@ Capture CaptureClient(HWND hwnd)
     if (!screen.dc || !mem.dc || !dib || !bits)
         return cap;
     HGDIOBJ old = ::SelectObject(mem.dc, dib.get());
-    ::BitBlt(mem.dc, 0, 0, client.right, client.bottom, screen.dc, origin.x, origin.y, SRCCOPY);
+    draw(mem.dc);
     ::GdiFlush();
-    cap.width = client.right;
-    cap.height = client.bottom;
+    cap.width = width;
+    cap.height = height;
     auto* p = static_cast<DWORD*>(bits);
     cap.pixels.assign(p, p + cap.width * cap.height);
     for (DWORD& px : cap.pixels)
         px &= 0xFFFFFF;
     ::SelectObject(mem.dc, old);
     return cap;
+}
+
+Capture CaptureClient(HWND hwnd)
+{
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    ScreenDc screen;
+    if (!screen.dc)
+        return Capture();
+    return CaptureDrawing(client.right, client.bottom, [&](HDC dc) {
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, screen.dc, origin.x, origin.y, SRCCOPY);
+    });
 }
 
 bool SaveCapturePng(const Capture& cap, const std::wstring& path)

@@ -3,6 +3,7 @@
 // demo host's tour and the screenshot tests take their pictures with it.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Capture {
 };
 
 Capture CaptureClient(HWND hwnd);
+// What draw(dc) paints into a 32-bit bitmap of width x height.
+Capture CaptureDrawing(int width, int height, const std::function<void(HDC)>& draw);
 // Writes the capture as a PNG (GDI+ is started here when needed); TRUE
 // when the file was written.
 bool SaveCapturePng(const Capture& cap, const std::wstring& path);

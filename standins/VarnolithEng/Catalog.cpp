@@ -273,6 +273,9 @@ private:
             ok = ParseInt(value, s.examDone);
         } else if (name == L"unknown_key_state") {
             ok = ParseInt(value, s.unknownKeyState);
+        } else if (name == L"clean_order") {
+            ok = value == L"given" || value == L"reverse";
+            s.cleanReversed = value == L"reverse";
         } else {
             error = L"unknown engine setting " + name;
             return false;
@@ -321,6 +324,10 @@ private:
             ok = ParseInt64(value, r.freedSize);
         } else if (name == L"gone_after_fail") {
             ok = ParseBool(value, r.goneAfterFail);
+        } else if (name == L"clean_skip") {
+            ok = ParseBool(value, r.cleanSkip);
+        } else if (name == L"null_key") {
+            ok = ParseBool(value, r.nullKey);
         } else if (name == L"followups") {
             for (const std::wstring& part : SplitList(value)) {
                 int v = 0;

@@ -36,6 +36,7 @@ struct EngineScript {
     bool examSync = false;   // IVarnolithExamEngine::Examine on the calling thread
     int examDone = 1;        // written to the caller's flag when an examination ends
     int unknownKeyState = -1; // >= 0: a clean key not in the list gets a done event
+    bool cleanReversed = false; // a clean finishes the keys last first
 };
 
 // One property value: a boolean or a text.
@@ -59,6 +60,8 @@ struct SoftRecord {
     int cleanState = 0;
     INT64 freedSize = -1; // -1: the size
     bool goneAfterFail = false;
+    bool cleanSkip = false; // a clean passes over it without a word
+    bool nullKey = false;   // GetKey answers null
     std::vector<int> followUps;
     std::map<int, PropValue> props;
     std::set<int> unsetProps; // left alone: the caller's preset stays

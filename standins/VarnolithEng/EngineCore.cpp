@@ -323,9 +323,12 @@ void EngineCore::RunClean(Run& run, const std::vector<std::wstring>& keys)
         return;
     if (!HoldUnlessCancelled(run, L"clean_begin"))
         return;
-    for (const std::wstring& key : keys) {
+    std::vector<std::wstring> order = keys;
+    if (Script().cleanReversed)
+        std::reverse(order.begin(), order.end());
+    for (const std::wstring& key : order) {
         atl::ComPtr<CSoftItem> item = FindItem(key);
-        if (!item)
+        if (!item || item->SkipsClean())
             continue;
         const CSoftItem::Outcome outcome = item->Clean();
         IVarnolithSoftItem* p = item.Get();

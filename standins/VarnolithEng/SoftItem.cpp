@@ -38,7 +38,7 @@ std::wstring CSoftItem::LogName() const
     return L"item:" + m_record.key;
 }
 
-const wchar_t* CSoftItem::GetKey() { return m_record.key.c_str(); }
+const wchar_t* CSoftItem::GetKey() { return m_record.nullKey ? nullptr : m_record.key.c_str(); }
 const wchar_t* CSoftItem::GetName() { return m_record.name.c_str(); }
 INT64 CSoftItem::GetSize() { return m_record.size; }
 INT64 CSoftItem::GetInstallTime() { return m_record.installTime; }

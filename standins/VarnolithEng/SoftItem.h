@@ -22,6 +22,8 @@ public:
     };
     Outcome Clean();
     bool IsGone();
+    // A clean passes over it without a word, as over a key it cannot find.
+    bool SkipsClean() const { return m_record.cleanSkip; }
     const std::wstring& Key() const { return m_record.key; }
 
     const wchar_t* STDMETHODCALLTYPE GetKey() override;

@@ -48,6 +48,7 @@ TEST(IgnoreListMerge, KeysJustIgnoredComeFirstThenTheStoredOnesOnce)
         {"the stored key again", L"7;", {L"7"}, L"7;"},
         {"case of a stored key", L"ab;cd;", {L"AB"}, L"AB;cd;"},
         {"a stored value without the last separator", L"1;2", {L"3"}, L"3;1;2;"},
+        {"stored keys repeated keep their first place", L"1;2;1;3;2;B;b;", {L"3"}, L"3;1;2;B;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,6 +82,30 @@ TEST(IconCache, ProgramIconsAtTheThreeSizesAreCachedOnce)
     EXPECT_NE(nullptr, GetSoftIcon(kNotepad, &cache, 32));
 }
 
+TEST(IconCache, AnIconStaysUntilTheLastHolderLetsGo)
+{
+    CIconCache cache;
+    HICON icon = GetSoftIcon(kNotepad, &cache, 32);
+    ASSERT_NE(nullptr, icon);
+    varnolith::SharedIcon first = cache.Share(icon);
+    varnolith::SharedIcon second = cache.Share(icon);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(icon, first->get());
+    HICON foreign = ::LoadIconW(nullptr, IDI_APPLICATION);
+    EXPECT_FALSE(cache.Share(foreign)) << "an icon the cache never made is not its to share";
+    EXPECT_FALSE(cache.Share(nullptr));
+
+    varnolith::ClearIconCache(&cache);
+    EXPECT_EQ(0u, cache.Count());
+    EXPECT_EQ(32, IconSize(icon).cx) << "held by two";
+    first.reset();
+    EXPECT_EQ(32, IconSize(icon).cx) << "held by one";
+    second.reset();
+    ICONINFO info = {};
+    EXPECT_FALSE(::GetIconInfo(icon, &info)) << "destroyed with its last holder";
+    EXPECT_NE(nullptr, GetSoftIcon(kNotepad, &cache, 32)) << "loaded again";
+}
+
 TEST(IconCache, SourcesAreReducedToTheirFile)
 {
     struct Case {
@@ -107,6 +131,56 @@ TEST(IconCache, SourcesAreReducedToTheirFile)
     CIconCache cache;
     EXPECT_EQ(nullptr, GetSoftIcon(nullptr, &cache, 32));
     EXPECT_EQ(nullptr, GetSoftIcon(kNotepad, nullptr, 32));
+}
+
+// The history's saved icons live under the user's application-data folder,
+// whose name may hold a "," or " %": an existing .ico file is taken whole,
+// while engine sources keep the reducer's rules.
+TEST(IconCache, AnIcoFileIsTakenWholeWhateverItsFoldersAreCalled)
+{
+    vntest::TempFolder temp;
+    CIconCache source;
+    HICON icon = GetSoftIcon(kNotepad, &source, 32);
+    ASSERT_NE(nullptr, icon);
+    struct Case {
+        const char* name;
+        std::wstring folder;
+    } cases[] = {
+        {"a comma and a blank", temp.Path() + L"Doe, John\\"},
+        {"a blank before a percent sign", temp.Path() + L"50 %off\\"},
+        {"a comma, then a dash after a dot", temp.Path() + L"a,b.c -d\\"},
+        {"a plain folder", temp.Path() + L"Plain\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(::CreateDirectoryW(c.folder.c_str(), nullptr));
+        const std::wstring path = c.folder + L"12345.ico";
+        ASSERT_TRUE(varnolith::SaveIconToFile(icon, path.c_str()));
+        CIconCache cache;
+        for (int size : {32, 16, 48})
+            EXPECT_NE(nullptr, GetSoftIcon(path.c_str(), &cache, size)) << size;
+        EXPECT_EQ(1u, cache.Count()) << "one entry, keyed by the whole path";
+        EXPECT_NE(nullptr, cache.Find(path.c_str(), 32));
+    }
+
+    // Not an existing .ico file as it stands: the reducer's rules.
+    const std::wstring plain = temp.Path() + L"Plain\\12345.ico";
+    const std::wstring comma = temp.Path() + L"Doe, John\\12345.ico";
+    struct Source {
+        const char* name;
+        std::wstring source;
+        bool icon;
+    } sources[] = {
+        {"an engine source with its index", plain + L",0", true},
+        {"an engine source with its index in a comma folder", comma + L",0", false},
+        {"quoted", L"\"" + plain + L"\"", true},
+        {"a missing .ico file", temp.Path() + L"Plain\\none.ico", false},
+    };
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.name);
+        CIconCache cache;
+        EXPECT_EQ(s.icon, GetSoftIcon(s.source.c_str(), &cache, 32) != nullptr);
+    }
 }
 
 TEST(IconCache, OtherSizesAreNeverLoaded)

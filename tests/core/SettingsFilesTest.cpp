@@ -246,6 +246,9 @@ TEST(SettingsFiles, EveryReaderReadsTheFormatsOfVarnolithIni)
         {"garbage bytes around valid lines", L"",
          std::string(kGarbage, sizeof(kGarbage) - 1),
          {L"3", L""}, {L"3"}, {L"7:3:9"}},
+        {"counts out of range read as the nearest end",
+         L"[cleanfail]\r\n13=-4|1\r\n14=99999999999|2\r\n15=2147483647|3\r\n16=-99999999999|4\r\n", "", {}, {},
+         {L"13:0:1", L"14:2147483647:2", L"15:2147483647:3", L"16:0:4"}},
         {"an empty file", L"", "", {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -360,6 +363,42 @@ TEST(SettingsFiles, FailuresCountUpInMemoryAndFile)
     EXPECT_EQ(L"6|3", Profile(IniPath(), L"cleanfail", L"7"));
     store.Load();
     EXPECT_EQ(0, store.GetItemCount()) << "reloading drops the items";
+}
+
+TEST(SettingsFiles, OneMoreFailureStaysWithinTheCountsRange)
+{
+    EngineScenario scenario(kItems);
+    ScannedItems items;
+    struct Case {
+        const char* name;
+        const wchar_t* stored;
+        int count;
+        const wchar_t* written;
+    } cases[] = {
+        {"the largest count stays", L"2147483647|1", 2147483647, L"2147483647|1"},
+        {"a count beyond the range stays at the largest", L"99999999999|1", 2147483647, L"2147483647|1"},
+        {"a negative count starts again at one", L"-3|1", 1, L"1|1"},
+        {"a plain count rises", L"4|1", 5, L"5|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool store : {false, true}) {
+            SCOPED_TRACE(store ? "proxy store" : "page list");
+            WriteUnicodeFile(IniPath(), std::wstring(L"[cleanfail]\r\n11=") + c.stored + L"\r\n");
+            if (store) {
+                varnolith::CCleanFailStore s;
+                s.Load();
+                s.AddFailure(items[L"11"], L"11", L"1");
+                EXPECT_EQ(c.count > 1, s.IsRepeatedFailure(L"11", L"1") != FALSE);
+            } else {
+                varnolith::CCleanFailList list;
+                list.Load();
+                EXPECT_EQ(list.AddFailure(L"11", L"1"), c.count);
+                EXPECT_EQ(Records(list), std::vector<std::wstring>{L"11:" + std::to_wstring(c.count) + L":1"});
+            }
+            EXPECT_EQ(Profile(IniPath(), L"cleanfail", L"11"), c.written);
+        }
+    }
 }
 
 TEST(SettingsFiles, TheIgnoreStoreAttachesFoundItemsAndKnowsTheirClasses)
@@ -612,5 +651,37 @@ TEST(CleanHistory, AKeyNamesAnIconFileOnlyWhenPlain)
         EXPECT_EQ(c.plain, varnolith::IsPlainSoftKey(c.key));
         const std::wstring expected = c.plain ? folder + c.key + L".ico" : L"";
         EXPECT_EQ(expected, std::wstring(varnolith::GetHistoryIconPath(c.key))) << "a reader's icon file";
+    }
+}
+
+// Values and name lists of every length around the steps at which the
+// reader takes a larger buffer come back whole, in both encodings a
+// settings file may have.
+TEST(CIniReader, ReadsEveryLengthAroundTheBufferStepsWhole)
+{
+    const size_t lengths[] = {0, 1, 2046, 2047, 2048, 2049, 4094, 4095, 4096, 4097, 8190, 8191, 8192, 70001};
+    for (bool unicode : {true, false}) {
+        for (size_t length : lengths) {
+            SCOPED_TRACE(std::string(unicode ? "UTF-16 " : "ANSI ") + std::to_string(length));
+            std::wstring value;
+            for (size_t i = 0; i < length; ++i)
+                value += static_cast<wchar_t>(unicode ? L'甲' + i % 50 : L'a' + i % 26);
+            // The section names fill the list to about the value's length.
+            std::wstring sections;
+            std::vector<std::wstring> names;
+            for (size_t used = 0; used + 9 <= length; used += 9) {
+                names.push_back(L"s" + std::to_wstring(1000000 + names.size()));
+                sections += L"[" + names.back() + L"]\r\n";
+            }
+            names.push_back(L"v");
+            const std::wstring text = sections + L"[v]\r\nname=" + value + L"\r\n";
+            if (unicode)
+                WriteUnicodeFile(HistoryPath(), text);
+            else
+                WriteBytesFile(HistoryPath(), atl::ToAnsi(text.c_str()));
+            varnolith::CIniReader reader(HistoryPath().c_str());
+            EXPECT_EQ(value, std::wstring(reader.ReadString(L"v", L"name")));
+            EXPECT_EQ(names, SectionNames(HistoryPath()));
+        }
     }
 }

@@ -69,6 +69,31 @@ TEST(ConfirmRules, ATickCarriesItsLinkedRow)
     }
 }
 
+TEST(ConfirmRules, OkKeepsExactlyTheProgramsOfTickedRows)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> entries;
+        const char* rows;       // as in Rows()
+        std::vector<int> shows; // the entry each row shows
+        std::vector<int> kept;
+    } cases[] = {
+        {"every row ticked: all, in row order", {3, 1, 2}, "PPP", {1, 2, 3}, {1, 2, 3}},
+        {"an unticked row drops its program", {1, 2, 3}, "PpP", {1, 2, 3}, {1, 3}},
+        {"an entry whose row was never built goes", {1, 2, 3}, "PP", {1, 3}, {1, 3}},
+        {"home-page rows keep nothing of their own", {1, 2}, "pHP", {1, 1, 2}, {2}},
+        {"two rows of one entry keep it once", {1}, "PP", {1, 1}, {1}},
+        {"two equal entries, each with its row", {1, 1}, "PP", {1, 1}, {1, 1}},
+        {"no rows at all", {1, 2}, "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> entries = c.entries;
+        KeepConfirmedEntries(entries, Rows(c.rows), [&](int entry, size_t row) { return c.shows[row] == entry; });
+        EXPECT_EQ(entries, c.kept);
+    }
+}
+
 TEST(ConfirmRules, TheCountTextTakesOnlyOneNumber)
 {
     EXPECT_EQ(FormatConfirmCountText(L"清理 %d 个", 3), atl::CString(L"清理 3 个"));

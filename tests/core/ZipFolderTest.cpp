@@ -5,6 +5,7 @@
 #include "SuiteTest.h"
 #include "TestEnv.h"
 
+#include "core/suite/ScanCacheArchive.h"
 #include "core/util/ZipFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@ VN_CHILD_CASE(Zip)
         return 3;
     atl::CString folder(args[1]);
     BOOL ok = varnolith::ZipFolderTo(args[0].c_str(), args[2].c_str(), folder);
+    wprintf(L"%ls\n", folder.c_str());
+    return ok ? 0 : 1;
+}
+
+// Child: ScanCache <common data folder> <archive folder> <machine id>;
+// prints the archive path and exits 0 when MakeScanCacheArchive gives TRUE.
+VN_CHILD_CASE(ScanCache)
+{
+    if (args.size() != 3)
+        return 3;
+    atl::CString folder(args[1]);
+    const bool ok = varnolith::MakeScanCacheArchive(args[0].c_str(), args[2].c_str(), folder);
     wprintf(L"%ls\n", folder.c_str());
     return ok ? 0 : 1;
 }

@@ -59,16 +59,40 @@ def wine_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def check_entries(z, files, folders, check, what):
+    """The archive holds exactly these files, with their contents, and these
+    folders."""
+    check(z.testzip() is None, f"{what}: a damaged entry")
+    names = set(z.namelist())
+    check(names == set(files) | folders, f"{what}: entries {sorted(names)}")
+    for name, data in files.items():
+        check(name in names and z.read(name) == data, f"{what}: {name} differs")
+
+
+def wine_args():
+    """--wine and --exe: Wine and the test executable with the child cases."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--exe", required=True)
+    return parser.parse_args()
+
+
+def report(failures):
+    """Prints each failure and exits with 1 when there is one."""
+    for f in failures:
+        print("FAIL:", f)
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
 def run_zip(args, source, folder, name):
     cmd = [args.wine, args.exe, "--vn-child=Zip", wine_path(source), wine_path(folder), name]
     return subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--wine", required=True)
-    parser.add_argument("--exe", required=True)
-    args = parser.parse_args()
+    args = wine_args()
     failures = []
 
     def check(cond, what):
@@ -130,11 +154,7 @@ def main():
             result = run_zip(args, linked, work, "linked.zip")
             check(result.returncode == 0, f"linked tree: {result.returncode} {result.stderr!r}")
             with zipfile.ZipFile(os.path.join(work, "linked.zip")) as z:
-                check(z.testzip() is None, "linked tree: a damaged entry")
-                names = set(z.namelist())
-                check(names == set(real_files) | real_folders, f"linked tree: entries {sorted(names)}")
-                for name, data in real_files.items():
-                    check(name in names and z.read(name) == data, f"linked tree: {name} differs")
+                check_entries(z, real_files, real_folders, check, "linked tree")
         except subprocess.TimeoutExpired:
             failures.append("linked tree: the walk did not end")
 
@@ -145,11 +165,8 @@ def main():
         check(result.returncode == 1, f"no archive reported as {result.returncode}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
-        for f in failures:
-            print("FAIL:", f)
-    if failures:
-        sys.exit(1)
-    print("ok")
+        # Also when a check ended the run early.
+        report(failures)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vntest;
 using atl::ComPtr;
 
@@ -285,6 +287,47 @@ clean_state = 20
     ASSERT_EQ(run.size(), 1u);
     EXPECT_EQ(run[0].object, L"item:5");
     EXPECT_EQ(run[0].Arg(L"value"), L"5");
+}
+
+TEST(EngineStandin, ACleanMayBeScriptedToFinishLastFirstAndToPassOverAProgram)
+{
+    const std::string programs = "[soft 5]\nclean_state = 3\n[soft 6]\nclean_skip = 1\n[soft 7]\nnull_key = 1\n";
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        std::vector<std::wstring> events;
+    } cases[] = {
+        {"in the order given", programs,
+         {L"OnBegin:101", L"OnSoftItem:103:5", L"OnSoftItem:103", L"OnEnd:101"}},
+        {"last first", "[engine]\nclean_order = reverse\n" + programs,
+         {L"OnBegin:101", L"OnSoftItem:103", L"OnSoftItem:103:5", L"OnEnd:101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineScenario scenario(c.catalogue);
+        EngineModule eng;
+        auto cb = NewCallback();
+        auto e = InitMain(eng, cb.Get());
+        ASSERT_TRUE(e);
+        const wchar_t* keys[] = {L"5", L"6", L"7"};
+        EXPECT_EQ(e->Execute(ENG_CMD_CLEAN, KeyArray(keys), 3, ENG_MODE_SYNC), S_OK);
+        const auto events = cb->Events();
+        // The program without a key is removed all the same; its removal
+        // notice carries no text.
+        std::vector<std::wstring> names = EventNames(events);
+        names.erase(std::remove(names.begin(), names.end(), L"OnEnd:102"), names.end());
+        EXPECT_EQ(names, c.events);
+        for (const EngineEvent& ev : events) {
+            if (ev.name == L"OnSoftItem" && ev.text.empty()) {
+                EXPECT_EQ(ev.item->GetKey(), nullptr);
+                EXPECT_STREQ(ev.item->GetName(), L"7") << "named after its section";
+            }
+            if (ev.name == L"OnEnd" && ev.op == ENG_OP_ITEM_REMOVED) {
+                EXPECT_EQ(ev.p1, 0);
+            }
+        }
+        e->Uninit();
+    }
 }
 
 TEST(EngineStandin, ItemPropertiesAnswerAsScripted)

@@ -339,6 +339,17 @@ rogue = 1
 size = 40
 )",
          L"1;3;", 1, 1, L"20", L"2|"},
+        {"a program with an empty key is never ignored: the empty piece after the last ; matches nothing", u8R"(
+[soft ""]
+name = Alpha
+rogue = 1
+size = 10
+[soft 3]
+name = Gamma
+rogue = 1
+size = 40
+)",
+         L"3;", 1, 0, L"10", L"|"},
         {"unsupported programs are not counted", u8R"(
 [soft 1]
 name = Alpha

@@ -466,7 +466,7 @@ TEST_F(UnsupportedDialog, ClosingTheWindowGivesIdCancelAndAnEmptyListOpensNothin
 
     std::vector<ComPtr<IVarnolithSoftItem>> none;
     PvTest_ClearLog();
-    EXPECT_FALSE(CUnSupportSoftUIPage::Show(m_window.Get(), none));
+    EXPECT_FALSE(CUnSupportSoftUIPage::Show(m_window.Get(), m_engine.Get(), none));
     EXPECT_EQ(std::wstring::npos, pvtest::GetLog().find(L"UnSupportSoftWindow.xml")) << "no window was built";
 }
 

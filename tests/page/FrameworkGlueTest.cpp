@@ -175,21 +175,22 @@ TEST_F(GlueTest, CloningFailsWithoutEngineTemplateOrCreation)
     EXPECT_EQ(pvtest::Get(Node(L""), L"count"), L"2") << "nothing was added to the template's parent";
 }
 
-TEST_F(GlueTest, SkinsAreLookedUpThroughTheMainPagesEngine)
+TEST_F(GlueTest, SkinsAreLookedUpThroughTheEngineTheyAreGiven)
 {
+    // No page in the process: a lookup neither needs one nor makes one.
+    VarnolithUIPageTestSeam::DestroyPage();
+    ASSERT_EQ(FindVarnolithUIPage(), nullptr);
     ComPtr<IUnknown> skin;
-    EXPECT_TRUE(GetElementSkin(L"glue_skin", skin));
+    EXPECT_TRUE(GetElementSkin(m_engine.Get(), L"glue_skin", skin));
     EXPECT_TRUE(skin);
-    EXPECT_FALSE(GetTextStyle(L"glue_skin", skin)) << "a name of another kind";
+    EXPECT_FALSE(GetTextStyle(m_engine.Get(), L"glue_skin", skin)) << "a name of another kind";
     EXPECT_FALSE(skin) << "released before the lookup";
-    EXPECT_TRUE(GetFontObject(L"glue_font", skin));
-    EXPECT_TRUE(GetVarnolithUIPage()->GetTextStyle(L"glue_text", skin));
-    EXPECT_TRUE(GetVarnolithUIPage()->GetElementSkin(L"glue_skin", skin));
+    EXPECT_TRUE(GetFontObject(m_engine.Get(), L"glue_font", skin));
 
     // Appliers: set and redraw once when found, nothing otherwise.
     struct Case {
         const char* name;
-        void (*apply)(IUnknown*, const wchar_t*);
+        void (*apply)(Isite_engine*, IUnknown*, const wchar_t*);
         int id;
         const wchar_t* skinName;
         const wchar_t* prop;
@@ -205,17 +206,27 @@ TEST_F(GlueTest, SkinsAreLookedUpThroughTheMainPagesEngine)
         SCOPED_TRACE(c.name);
         PvNode node = PvTest_NodeOf(Element<Isite>(c.id).Get());
         std::wstring before = pvtest::Get(node, L"update0");
-        c.apply(Element<Isite>(c.id).Get(), c.skinName);
+        c.apply(m_engine.Get(), Element<Isite>(c.id).Get(), c.skinName);
         EXPECT_EQ(pvtest::Get(node, c.prop), c.want);
         EXPECT_EQ(std::stoi(pvtest::Get(node, L"update0")) - std::stoi(before), *c.want ? 1 : 0);
     }
-
-    // Without a UI engine on the page nothing is looked up and out stays.
-    VarnolithUIPageTestSeam::SetUIEngine(nullptr);
+    // Without an engine nothing is looked up or applied, and out stays.
     ComPtr<IUnknown> kept;
-    GetVarnolithUIPage()->GetElementSkin(L"glue_skin", kept);
-    EXPECT_FALSE(GetElementSkin(L"glue_skin", kept));
-    EXPECT_FALSE(kept);
+    GetElementSkin(m_engine.Get(), L"glue_skin", kept);
+    EXPECT_FALSE(GetElementSkin(nullptr, L"glue_skin", kept));
+    EXPECT_TRUE(kept);
+    ApplyTextStyle(nullptr, Element<Isite>(1142).Get(), L"glue_text");
+    EXPECT_EQ(pvtest::Get(Node(L"1123/1142"), L"textStyle"), L"");
+    EXPECT_EQ(FindVarnolithUIPage(), nullptr) << "no lookup made a page";
+
+    // The page's own lookups go through the engine the page holds.
+    VarnolithUIPageTestSeam::SetUIEngine(m_engine.Get());
+    EXPECT_TRUE(GetVarnolithUIPage()->GetTextStyle(L"glue_text", skin));
+    EXPECT_TRUE(GetVarnolithUIPage()->GetElementSkin(L"glue_skin", skin));
+    GetVarnolithUIPage()->ApplyTextStyle(Element<Isite>(1142).Get(), L"glue_text");
+    EXPECT_EQ(pvtest::Get(Node(L"1123/1142"), L"textStyle"), L"glue_text");
+    VarnolithUIPageTestSeam::SetUIEngine(nullptr);
+    EXPECT_FALSE(GetVarnolithUIPage()->GetElementSkin(L"glue_skin", skin));
 }
 
 TEST(ThemePath, ThemesFolderPassesAnyFileOutsideMustExist)

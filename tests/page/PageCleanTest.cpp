@@ -567,6 +567,155 @@ install_days = 300
     EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
 }
 
+// The list view lines the history and ignore-list links up on the
+// description's top and bottom; the end of a clean moves them right of it
+// and leaves their own top and bottom, whatever they are by then.
+TEST_F(PageCleanTest, AfterACleanTheTitleLinksKeepTheirOwnTopAndBottom)
+{
+    struct Case {
+        const char* name;
+        bool historyBefore;
+    } cases[] = {{"history before the clean", true}, {"no history before the clean", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(CleanLogPath().c_str());
+        if (c.historyBefore) {
+            ASSERT_TRUE(::WritePrivateProfileStringW(L"77", L"name", L"旧软件", CleanLogPath().c_str()));
+        }
+        EngineScenario engine(u8"[soft 311]\nname = 甲\nclean_state = 0\nlast_use_days = 100\ninstall_days = 300\n");
+        PageHost host;
+        ASSERT_TRUE(host.ScanToList());
+        PvNode title = PvTest_Find(host.PageRoot(), L"1071");
+        const RECT desc = RectOf(title, L"1114");
+        RECT history = RectOf(title, L"1122"), ignore = RectOf(title, L"1276");
+        EXPECT_EQ(history.top, desc.top) << "the list view: the description's top and bottom";
+        EXPECT_EQ(history.bottom, desc.bottom);
+        EXPECT_EQ(ignore.top, desc.top);
+        EXPECT_EQ(ignore.bottom, desc.bottom);
+
+        // Their own places by the clean's end: lower and less high than the description.
+        const LONG historyWidth = history.right - history.left, ignoreWidth = ignore.right - ignore.left;
+        RECT own[2] = {{history.left, desc.top + 8, history.right, desc.bottom + 4},
+                       {ignore.left, desc.top + 10, ignore.right, desc.bottom + 2}};
+        Child<Isite>(host.HostElement(), 1122)->SetRect(&own[0], 1);
+        Child<Isite>(host.HostElement(), 1276)->SetRect(&own[1], 1);
+        ASSERT_TRUE(CleanAllChecked(host));
+        history = RectOf(title, L"1122");
+        ignore = RectOf(title, L"1276");
+        EXPECT_EQ(Get(title, L"1122", L"shown"), L"1") << "the clean wrote a history entry";
+        EXPECT_EQ(history.left, RectOf(title, L"1114").right + 10);
+        EXPECT_EQ(history.right - history.left, historyWidth);
+        EXPECT_EQ(history.top, own[0].top);
+        EXPECT_EQ(history.bottom, own[0].bottom);
+        EXPECT_EQ(ignore.left, history.right + 10);
+        EXPECT_EQ(ignore.right - ignore.left, ignoreWidth);
+        EXPECT_EQ(ignore.top, own[1].top);
+        EXPECT_EQ(ignore.bottom, own[1].bottom);
+
+        // Back from the result to a new list: the description's line again.
+        ASSERT_TRUE(PumpUntil([&] { return host.ResultShown(); }, 30000));
+        ASSERT_EQ(PvTest_Click(PvTest_Find(host.ResultRoot(), L"1359/1365"), FALSE), PV_CLICK_DELIVERED);
+        ASSERT_TRUE(PumpUntil([&] { return host.ListShown(); }, 30000));
+        const RECT descAgain = RectOf(title, L"1114");
+        EXPECT_EQ(RectOf(title, L"1122").top, descAgain.top);
+        EXPECT_EQ(RectOf(title, L"1122").bottom, descAgain.bottom);
+        EXPECT_EQ(RectOf(title, L"1276").top, descAgain.top);
+        EXPECT_EQ(RectOf(title, L"1276").bottom, descAgain.bottom);
+        host.DestroyPage();
+    }
+}
+
+TEST_F(PageCleanTest, EachOutcomeIsBookedForTheProgramTheEngineNames)
+{
+    // Clean order (names descending): 603, 602, 601; 601 fails. Removed B
+    // would ask for a restart once removed.
+    const std::string programs = u8R"(
+[soft 601]
+name = Failed A
+clean_state = 3
+freed_size = 4194304
+last_use_days = 100
+install_days = 300
+
+[soft 602]
+name = Removed B
+freed_size = 2097152
+needs_reboot = 1
+last_use_days = 100
+install_days = 300
+
+[soft 603]
+name = Removed C
+freed_size = 1048576
+last_use_days = 100
+install_days = 300
+)";
+    const std::wstring kC = L"Removed C", kB = L"Removed B", kA = L"Failed A";
+    const std::wstring gray = L"[.]color=rgb(71,71,71);fsize=-17;bold=false;[/.]";
+    const std::wstring orange = L"[.]color=rgb(255,102,00);fsize=-17;bold=true;[/.]";
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        std::vector<std::vector<std::wstring>> rows; // every state of the list, in turn
+        int removed;
+        const wchar_t* freed;
+        std::vector<std::wstring> history; // CleanLog.ini's sections, sorted
+        bool restart;
+    } cases[] = {
+        {"in the order given", "[engine]\nevent_delay_ms = 20\n" + programs,
+         {{kC, kB, kA}, {kB, kA}, {kA}, {}}, 2, L"3.0 MB", {L"602", L"603"}, true},
+        {"last first", "[engine]\nevent_delay_ms = 20\nclean_order = reverse\n" + programs,
+         {{kC, kB, kA}, {kC, kB}, {kC}, {}}, 2, L"3.0 MB", {L"602", L"603"}, true},
+        {"one passed over", "[engine]\nevent_delay_ms = 20\n" +
+                                std::string(programs).replace(programs.find("needs_reboot"), 0, "clean_skip = 1\n"),
+         {{kC, kB, kA}, {kB, kA}, {kB}}, 1, L"1.0 MB", {L"603"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(VarnolithIniPath().c_str());
+        ::DeleteFileW(CleanLogPath().c_str());
+        EngineScenario engine(c.catalogue);
+        PageHost host;
+        ASSERT_TRUE(host.ScanToList());
+        ASSERT_EQ(PageRowNames(host), c.rows.front());
+        ASSERT_TRUE(host.ConfirmClean());
+        ModalScript prompt(L"RebootMsgbox.xml", [](HWND, PvNode root) {
+            EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"**1374"), FALSE), PV_CLICK_DELIVERED);
+        });
+        // One message at a time: every list the clean leaves behind.
+        std::vector<std::vector<std::wstring>> seen{PageRowNames(host)};
+        ASSERT_TRUE(PumpEachUntil(
+            [&] {
+                std::vector<std::wstring> now = PageRowNames(host);
+                if (seen.back() != now)
+                    seen.push_back(now);
+                return host.ResultShown();
+            },
+            30000));
+        EXPECT_EQ(seen, c.rows);
+        EXPECT_EQ(CleanFailValue(L"601"), L"1|0");
+        EXPECT_EQ(SortedCleanLogSections(), c.history);
+
+        // Three were sent; what came back counts.
+        EXPECT_EQ(Get(host.PageRoot(), L"1071/1114", L"text"),
+                  L"[.]color=rgb(170,170,170);fsize=12;bold=false;[/.]本次为您清理"
+                  L"[.]color=rgb(255,102,00);fsize=12;bold=true;[/.] 3 "
+                  L"[.]color=rgb(170,170,170);fsize=12;bold=false;[/.]个软件，重新获得"
+                  L"[.]color=rgb(255,102,00);fsize=12;bold=true;[/.] " +
+                      std::wstring(c.freed) + L" [.]color=rgb(170,170,170);fsize=12;bold=false;[/.]磁盘使用空间！");
+        const std::wstring summary = Get(host.ResultRoot(), L"1359/1360", L"text");
+        const std::wstring head = orange + std::to_wstring(c.removed) + L" " + gray + L"个软件已在 ";
+        const std::wstring tail = L"秒内清理完毕，共节省空间 " + orange + c.freed;
+        EXPECT_EQ(summary.compare(0, head.size(), head), 0) << Narrow(summary);
+        ASSERT_GE(summary.size(), tail.size());
+        EXPECT_EQ(summary.compare(summary.size() - tail.size(), tail.size(), tail), 0) << Narrow(summary);
+        // The prompt comes in the tick that shows the result, or never.
+        EXPECT_EQ(prompt.Ran(), c.restart);
+        host.DestroyPage();
+        EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
+    }
+}
+
 TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
 {
     // 401 is the default of its class; keepable = 0 keeps every program in

@@ -288,6 +288,11 @@ TEST_F(PageListTest, IntakeSortsIgnoredFailingAndCaseFoldedPrograms)
          u8"[soft 201]\nname = 甲\nclass_id = 5\nlast_use_days = 100\ninstall_days = 200\n"
          u8"[soft 202]\nname = 乙\nclass_id = 5\nlast_use_days = 50\ninstall_days = 200\n",
          {L"乙"}, L"&su=202&from=varnolithtab", L""},
+        {"a program with an empty key is never ignored: the empty piece after the last ; matches nothing",
+         L"201;", nullptr,
+         u8"[soft 201]\nname = 甲\nlast_use_days = 100\ninstall_days = 200\n"
+         u8"[soft \"\"]\nname = 空\nlast_use_days = 100\ninstall_days = 200\n",
+         {L"空"}, L"&su=&from=varnolithtab", L""},
         {"removal failed twice, not updated since: unsupported", nullptr, L"2|5",
          u8"[soft 202]\nname = 乙\nrevision = 5\nlast_use_days = 50\ninstall_days = 200\n", {},
          L"&un=乙&from=varnolithtab", L"2|5"},
@@ -298,6 +303,10 @@ TEST_F(PageListTest, IntakeSortsIgnoredFailingAndCaseFoldedPrograms)
          u8"[soft 203]\nname = 丙\nclass_id = ab\nlast_use_days = 100\ninstall_days = 200\n"
          u8"[soft 204]\nname = 丁\nclass_id = AB\nlast_use_days = 50\ninstall_days = 200\n",
          {L"丙", L"丁"}, L"&su=203&su3=204&bibei=204&from=varnolithtab", L""},
+        {"a program without a key is listed and reported with an empty key", nullptr, nullptr,
+         u8"[soft 205]\nname = 张\nnull_key = 1\nlast_use_days = 100\ninstall_days = 200\n"
+         u8"[soft 202]\nname = 乙\nlast_use_days = 50\ninstall_days = 200\n",
+         {L"张", L"乙"}, L"&su=|202&from=varnolithtab", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,6 +74,9 @@ struct FailDialogView {
     std::vector<FailRow> rows;
     std::wstring header;  // rectangle of the list's header
     std::wstring columns; // titles, "|"-joined
+    std::wstring headerCalls;
+    std::wstring stateStyle; // of the first row's state text
+    std::wstring windowText;
     bool leftTable = true;
 };
 
@@ -89,6 +92,11 @@ bool OpenFailDialog(PageHost& host, const wchar_t* link, FailDialogView& view, H
         }
         view.header = Get(list, L"@header", L"rect");
         view.columns = Get(list, L"@header/@col0/#0", L"text") + L"|" + Get(list, L"@header/@col1/#0", L"text");
+        view.headerCalls = Get(list, L"@header", L"headerCalls");
+        view.stateStyle = Get(list, L"#0/1367", L"textStyle");
+        wchar_t text[64] = {};
+        EXPECT_GT(::GetWindowTextW(hwnd, text, ARRAYSIZE(text)), 0);
+        view.windowText = text;
         EXPECT_TRUE(PvTest_RegisteredTable(hwnd, nullptr, 0));
         EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"**1141"), FALSE), PV_CLICK_DELIVERED);
     });
@@ -180,6 +188,9 @@ TEST_F(PageResultTest, SuccessViewCountsTimeAndSizeAndItsFailureLinkListsTheFail
     EXPECT_EQ(view.rows, (std::vector<FailRow>{{L"Failed C", L"卸载失败"}}));
     EXPECT_EQ(view.header, L"0,44,410,70");
     EXPECT_EQ(view.columns, L"软件名称|状态");
+    EXPECT_EQ(view.headerCalls, L"71;72;72;72;77=100;87=2;73");
+    EXPECT_EQ(view.stateStyle, L"varnolith_title_desc") << "through the engine the page gave it";
+    EXPECT_EQ(view.windowText, L"一键Varnolith - 强力扫描");
     const PvStats after = pvtest::Stats();
     EXPECT_EQ(after.connections, before.connections);
     EXPECT_EQ(after.registeredHwnds, before.registeredHwnds);

@@ -17,15 +17,19 @@
 #include "StandinEnv.h"
 #include "TestEnv.h"
 #include "UnitChild.h"
+#include "TreeSnapshot.h"
 #include "WindowFinder.h"
+#include "ZipItems.h"
 
 #include "VarnolithEng.h"
 
 #include <gdiplus.h>
 #include <shlobj.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -383,49 +387,6 @@ DWORD BigEndian(const std::string& bytes, size_t at)
     return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
 }
 
-// The entries of a ZIP archive by name, with their contents: read from the
-// central directory and each local header, stored or deflated.
-std::map<std::string, std::string> ZipEntries(const std::string& zip)
-{
-    auto u16 = [&](size_t at) { return static_cast<DWORD>(static_cast<unsigned char>(zip[at])) |
-                                      (static_cast<DWORD>(static_cast<unsigned char>(zip[at + 1])) << 8); };
-    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
-    std::map<std::string, std::string> entries;
-    if (zip.size() < 22)
-        return entries;
-    size_t end = zip.size() - 22;
-    while (end > 0 && u32(end) != 0x06054b50)
-        --end;
-    if (u32(end) != 0x06054b50)
-        return entries;
-    const DWORD count = u16(end + 10);
-    size_t at = u32(end + 16);
-    for (DWORD i = 0; i < count && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
-        const DWORD method = u16(at + 10);
-        const DWORD packed = u32(at + 20), plain = u32(at + 24);
-        const DWORD nameLength = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
-        const DWORD local = u32(at + 42);
-        const std::string name = zip.substr(at + 46, nameLength);
-        const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
-        std::string content = zip.substr(data, packed);
-        if (method == 8) {
-            std::string out(plain, '\0');
-            z_stream z{};
-            inflateInit2(&z, -MAX_WBITS);
-            z.next_in = reinterpret_cast<Bytef*>(&content[0]);
-            z.avail_in = packed;
-            z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-            z.avail_out = plain;
-            inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-            content = out;
-        }
-        entries[name] = content;
-        at += 46 + nameLength + extra + comment;
-    }
-    return entries;
-}
-
 class DetailFeedback : public DetailPopup {
 protected:
     void SetUp() override
@@ -482,7 +443,7 @@ TEST_F(DetailFeedback, SendsTheWindowsPictureAndTheScanCacheWithTheMachineIdToTh
     EXPECT_EQ(BigEndian(image, 16), static_cast<DWORD>(client.right - client.left)) << "the client area's width";
     EXPECT_EQ(BigEndian(image, 20), static_cast<DWORD>(client.bottom - client.top));
 
-    const std::map<std::string, std::string> entries = ZipEntries(ReadFileText(zip));
+    const std::map<std::string, ZipItem> entries = ZipItems(ReadFileText(zip));
     std::set<std::string> names;
     for (const auto& e : entries)
         names.insert(e.first);
@@ -490,10 +451,103 @@ TEST_F(DetailFeedback, SendsTheWindowsPictureAndTheScanCacheWithTheMachineIdToTh
         << "entries: " << testing::PrintToString(names);
     auto mid = entries.find("mid.txt");
     ASSERT_NE(mid, entries.end());
-    EXPECT_EQ(mid->second, std::string("\xFF\xFEM\0-\0" "1\0" "2\0" "3\0" "4\0", 14)) << "mark, then the id";
-    EXPECT_EQ(entries.at("scan.dat"), "cached scan");
-    EXPECT_FALSE(Exists(ScanCacheFolder() + L"\\mid.txt")) << "the id file goes after packing";
+    EXPECT_EQ(mid->second.content, std::string("\xFF\xFEM\0-\0" "1\0" "2\0" "3\0" "4\0", 14)) << "mark, then the id";
+    EXPECT_EQ(entries.at("scan.dat").content, "cached scan");
+    EXPECT_FALSE(Exists(ScanCacheFolder() + L"\\mid.txt")) << "the id never reaches the cache";
     ExpectNothingLeft();
+}
+
+// Files another user of the machine can plant in the cache, which every user
+// may write: the user's own file is never written through one of them,
+// nothing in the cache is written or deleted, the archive holds the id from
+// memory and what the cache holds as it stands, and no file beyond 64 MiB
+// or the 256 MiB budget is packed. The time each feedback took is printed.
+TEST_F(DetailFeedback, FilesPlantedInTheCacheCostTheUserNothing)
+{
+    const ULONGLONG MiB = 1 << 20;
+    const std::wstring cache = ScanCacheFolder();
+    TempFolder userFolder;
+    const std::wstring userFile = userFolder.Path() + L"notes.txt";
+    const std::string userText = "the user's own notes";
+    auto hardLink = [&](const wchar_t* name) {
+        return ::CreateHardLinkW((cache + name).c_str(), userFile.c_str(), nullptr) != FALSE;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        std::vector<std::string> packed; // besides mid.txt from memory
+        std::vector<std::string> left;   // files of the cache not packed
+    } cases[] = {
+        {"mid.txt a hard link to a file of the user", [&] { return hardLink(L"\\mid.txt"); },
+         {"scan.dat", "sub\\list.txt"}, {}},
+        {"a read-only mid.txt of another user",
+         [&] {
+             return WriteUtf8File(cache + L"\\mid.txt", "another user's id") &&
+                    ::SetFileAttributesW((cache + L"\\mid.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         {"scan.dat", "sub\\list.txt"}, {}},
+        {"a file of the cache a hard link to a file of the user", [&] { return hardLink(L"\\sub\\notes.txt"); },
+         {"scan.dat", "sub\\list.txt"}, {"sub\\notes.txt"}},
+        {"a sparse file just above 64 MiB, beside one of 64 MiB",
+         [&] {
+             return MakeSparseFile(cache + L"\\huge.bin", 64 * MiB + 1) &&
+                    MakeSparseFile(cache + L"\\sub\\edge.bin", 64 * MiB);
+         },
+         {"scan.dat", "sub\\list.txt", "sub\\edge.bin"}, {"huge.bin"}},
+        {"five files of 60 MiB: four fit the budget",
+         [&] {
+             bool ok = true;
+             for (int i = 1; i <= 5; ++i)
+                 ok = ok && MakeSparseFile(cache + L"\\part" + std::to_wstring(i) + L".bin", 60 * MiB);
+             return ok;
+         },
+         {"scan.dat", "sub\\list.txt"}, {}},
+    };
+    FakeSoftItem item(L"反馈软件");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standins.ClearLog();
+        ASSERT_TRUE(RemoveTree(cache));
+        ASSERT_TRUE(MakeFolders(cache + L"\\sub"));
+        ASSERT_TRUE(WriteUtf8File(cache + L"\\scan.dat", "cached scan"));
+        ASSERT_TRUE(WriteUtf8File(cache + L"\\sub\\list.txt", "list"));
+        ASSERT_TRUE(WriteUtf8File(userFile, userText));
+        ASSERT_TRUE(c.plant());
+        const std::vector<std::string> before = TreeSnapshot(cache);
+
+        double took = 0;
+        Show(&item, 0, [&](HWND hwnd) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(PopClick(hwnd, L"**1422"), PV_CLICK_DELIVERED);
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+        std::printf("[   TIME   ] %s: the feedback took %.0f ms\n", c.name, took);
+        const std::wstring zip = feedback + L"\\ScanCache.zip";
+        const std::vector<std::string> started = standins.WaitLogLines("TarnisFeedback started", 1, 20000);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_NE(started[0].find("[/file=" + Narrow(zip) + "]"), std::string::npos) << started[0];
+
+        EXPECT_EQ(ReadFileText(userFile), userText) << "the user's file as it was";
+        EXPECT_EQ(TreeSnapshot(cache), before) << "nothing in the cache written or deleted";
+        const std::map<std::string, ZipItem> entries = ZipItems(ReadFileText(zip));
+        ASSERT_TRUE(entries.count("mid.txt")) << testing::PrintToString(entries.size());
+        EXPECT_EQ(entries.at("mid.txt").content, std::string("\xFF\xFEM\0-\0" "1\0" "2\0" "3\0" "4\0", 14));
+        for (const std::string& name : c.packed)
+            EXPECT_TRUE(entries.count(name)) << name;
+        for (const std::string& name : c.left)
+            EXPECT_FALSE(entries.count(name)) << name;
+        ULONGLONG packed = 0;
+        int parts = 0;
+        for (const auto& e : entries) {
+            packed += e.second.size;
+            parts += e.first.rfind("part", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_LE(packed, 256 * MiB);
+        if (c.name == cases[4].name) {
+            EXPECT_EQ(parts, 4) << "each one that fits, none beyond";
+        }
+    }
 }
 
 TEST_F(DetailFeedback, AnArchiveThatCannotBeWrittenIsSentAsAnEmptyValue)

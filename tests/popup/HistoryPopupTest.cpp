@@ -4,15 +4,22 @@
 #include "AppDataEnv.h"
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
+#include "EngineStandin.h"
+#include "ModalScript.h"
+#include "PageHost.h"
 #include "PopupFixture.h"
+#include "ScreenCapture.h"
 #include "PrivateSuite.h"
 #include "StandinEnv.h"
 #include "UnitChild.h"
 
+#include "core/util/IconCache.h"
+#include "core/util/IconFile.h"
 #include "page/CleanHistoryUIPage.h"
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 using namespace vntest;
 using namespace varnolith;
@@ -215,6 +222,194 @@ TEST_F(HistoryPopup, TheReinstallLinkSearchesOrStartsTheSoftwareManager)
     EXPECT_EQ(standins.WaitLogLines("Wareboss ", 1),
               std::vector<std::string>{"Wareboss started [/DOWNLOADSOFT=12345678]"});
     ExpectPopupGone();
+}
+
+// Each row of the pop-up in the look its window names, through the pop-up's
+// own engine, whether or not the process has a page; painted, its reinstall
+// links and names show their text styles' colours.
+TEST_F(HistoryPopup, RowsTakeTheirSkinFontAndTextStylesThroughThePopupsOwnEngine)
+{
+    WriteUnicodeFile(HistoryPath(), L"[11111]\r\nname=甲软件\r\ncleandate=300\r\n"
+                                    L"[22222]\r\nname=Beta Player\r\ncleandate=200\r\n");
+    const std::wstring wanted = L"varnolith_history|clean_normal_black|varnolith_black_title|varnolith_black_title|"
+                                L"varnolith_txt_link";
+    struct Case {
+        const char* name;
+        bool page;
+    } cases[] = {{"no page in the process", false}, {"a page in the process", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EngineScenario> engine;
+        std::unique_ptr<PageHost> page;
+        if (c.page) {
+            engine = std::make_unique<EngineScenario>(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
+            page = std::make_unique<PageHost>();
+            ASSERT_TRUE(page->ScanToList());
+        }
+        struct Seen {
+            std::vector<std::wstring> looks;
+            std::wstring columnSkins;
+            int blueInk[2] = {}, greyInk[2] = {};
+        } seen;
+        const int result = ShowPopup([&](HWND hwnd) {
+            PvNode root = PvTest_TreeOf(hwnd);
+            const host::Capture painted = PaintTree(hwnd);
+            if (!c.page) {
+                EXPECT_TRUE(SaveCapturePng(painted, ScreenshotDir() + L"DeletedWnd-painted.png"));
+            }
+            for (int i = 0; i < 2; ++i) {
+                auto at = [&](const wchar_t* rest) { return PvTest_Find(root, RowPath(i, rest).c_str()); };
+                seen.looks.push_back(PopProp(at(L""), L"skin") + L"|" + PopProp(at(L"1321/1322"), L"font") + L"|" +
+                                     PopProp(at(L"1321/1324"), L"textStyle") + L"|" +
+                                     PopProp(at(L"1325"), L"textStyle") + L"|" + PopProp(at(L"1326"), L"textStyle"));
+                const RECT link = ParseRect(PopProp(at(L"1326"), L"rect"));
+                seen.blueInk[i] = CountBlueInk(painted, link);
+                seen.greyInk[i] = CountGreyInk(painted, link);
+            }
+            PvNode header = PvTest_Find(root, L"1185/1191/@header");
+            for (int i = 0; i < 3; ++i)
+                seen.columnSkins += PopProp(PvTest_Find(header, (L"@col" + std::to_wstring(i)).c_str()), L"skin") + L";";
+            EXPECT_EQ(PopClick(hwnd, L"**1199"), PV_CLICK_DELIVERED);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(seen.looks, (std::vector<std::wstring>{wanted, wanted}));
+        EXPECT_EQ(seen.columnSkins, L"varnolith_history_listheader;varnolith_history_listheader;"
+                                    L"varnolith_history_listheader;");
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(seen.blueInk[i], 40) << "重新安装 in the link style's blue";
+            EXPECT_LT(seen.greyInk[i], seen.blueInk[i] / 10) << "hardly any grey ink";
+        }
+        page.reset();
+        ExpectPopupGone();
+    }
+}
+
+namespace {
+
+// Child: the history pop-up of the suite's library, then a clean-fail record
+// for program 202 in the Varnolith.ini at args[0], then the page scans.
+// A page that lived before the record would not know it.
+VN_CHILD_CASE(PopupsThenPage)
+{
+    if (args.empty())
+        return 2;
+    // Kept loaded throughout: one module, as in a host that shows pop-ups
+    // and later the page.
+    PopupHost popups;
+    ComPtr<IVarnolithPopWndMgr> manager = popups.CreateManager();
+    ComPtr<PaviloUI::Isite_engine> engine = CreateEngine();
+    if (!manager || !engine || FAILED(manager->Init(engine.Get(), nullptr)))
+        return 3;
+    int rows = -1;
+    popups.OnReady(kHistoryXml, [&](HWND hwnd) {
+        rows = std::stoi(PopPropAt(hwnd, kList, L"count"));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    int result = 0;
+    if (FAILED(popups.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result)) || rows != 1)
+        return 4;
+    if (!::WritePrivateProfileStringW(L"cleanfail", L"202", L"2|5", args[0].c_str()))
+        return 5;
+    PageHost page;
+    if (!page.ScanToList())
+        return 6;
+    std::string seen = "rows";
+    PvNode list = PvTest_Find(page.PageRoot(), L"1305");
+    for (int i = 0; i < std::stoi(pvtest::Get(list, L"count")); ++i)
+        seen += " " + Narrow(pvtest::Get(PvTest_Find(list, (L"#" + std::to_wstring(i)).c_str()), L"id"));
+    ChildLog(seen);
+    page.DestroyPage();
+    return 0;
+}
+
+} // namespace
+
+// The pop-ups never make a page: the page the host creates afterwards is a
+// new one, which reads the settings as they are by then.
+TEST_F(HistoryPopup, AProcessWithOnlyPopupsMakesNoPageAndALaterPageStartsFresh)
+{
+    WriteUnicodeFile(HistoryPath(), L"[11111]\r\nname=甲软件\r\ncleandate=300\r\n");
+    ::DeleteFileW(VarnolithIniPath().c_str());
+    EngineScenario engine(u8"[soft 202]\nname = 乙\nrevision = 5\nlast_use_days = 50\ninstall_days = 200\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"PopupsThenPage", {VarnolithIniPath()}, standins.Vars()));
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(child.Wait(60000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&un=乙&from=varnolithtab"})
+        << "the record written after the pop-up makes the program unsupported";
+    EXPECT_EQ(standins.LogLines("child: rows"), std::vector<std::string>{"child: rows 1254"})
+        << "the unsupported entry only";
+    ::DeleteFileW(VarnolithIniPath().c_str());
+}
+
+namespace {
+
+// Whether row 0 of a history window shows a drawn icon (the saved one).
+std::string DrawnIconOf(PvNode root)
+{
+    return PvTest_Find(root, RowPath(0, L"1321/10000").c_str()) ? "drawn" : "default";
+}
+
+// Child, with its own application-data folder: the history in the pop-up,
+// then in the page's dialog; logs "icon <window> drawn|default".
+VN_CHILD_CASE(HistoryIconShown)
+{
+    PopupHost popups;
+    ComPtr<IVarnolithPopWndMgr> manager = popups.CreateManager();
+    ComPtr<PaviloUI::Isite_engine> engine = CreateEngine();
+    if (!manager || !engine || FAILED(manager->Init(engine.Get(), nullptr)))
+        return 3;
+    popups.OnReady(kHistoryXml, [](HWND hwnd) {
+        ChildLog("icon pop-up " + DrawnIconOf(PvTest_TreeOf(hwnd)));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    int result = 0;
+    if (FAILED(popups.ShowModal(manager.Get(), POPWND_DELETED, 0, TRUE, nullptr, &result)))
+        return 4;
+    PageHost page;
+    if (!page.ScanToList())
+        return 5;
+    ModalScript script(kHistoryXml, [](HWND hwnd, PvNode root) {
+        ChildLog("icon dialog " + DrawnIconOf(root));
+        ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    if (PvTest_Click(PvTest_Find(page.PageRoot(), L"1071/1122"), FALSE) != PV_CLICK_DELIVERED || !script.Ran())
+        return 6;
+    page.DestroyPage();
+    return 0;
+}
+
+} // namespace
+
+// A saved icon shows in both history windows whatever the user's
+// application-data folder is called.
+TEST_F(HistoryPopup, SavedIconsShowWhateverTheApplicationDataFolderIsCalled)
+{
+    HICON icon = GetSoftIcon(L"C:\\windows\\notepad.exe", GetIconCache(), 32);
+    ASSERT_NE(icon, nullptr);
+    EngineScenario engine(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
+    TempFolder temp;
+    for (const wchar_t* name : {L"Doe, John", L"50 %off", L"Plain"}) {
+        SCOPED_TRACE(Narrow(name));
+        const std::wstring appData = temp.Path() + name;
+        const std::wstring clean = appData + L"\\Corvane\\Clean\\";
+        ASSERT_TRUE(MakeFolders(clean + L"Varnolith\\"));
+        ASSERT_TRUE(SaveIconToFile(icon, (clean + L"Varnolith\\12345.ico").c_str()));
+        WriteUnicodeFile(clean + L"CleanLog.ini", L"[12345]\r\nname=Saved\r\ncleandate=300\r\n");
+        EnvVars env = standins.Vars();
+        env.emplace_back(L"APPDATA", appData);
+        const size_t before = standins.LogLines("child: icon").size();
+        ChildProcess child;
+        ASSERT_TRUE(child.StartCase(SelfPath(), L"HistoryIconShown", {}, env));
+        DWORD code = 0xFFFF;
+        ASSERT_TRUE(child.Wait(60000, &code));
+        EXPECT_EQ(code, 0u);
+        const std::vector<std::string> lines = standins.LogLines("child: icon");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+                  (std::vector<std::string>{"child: icon pop-up drawn", "child: icon dialog drawn"}));
+    }
 }
 
 namespace {

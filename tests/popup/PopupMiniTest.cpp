@@ -7,18 +7,21 @@
 #include "EngineStandin.h"
 #include "FrameworkKit.h"
 #include "MessagePump.h"
+#include "PageHost.h"
 #include "PopupHost.h"
 #include "SiteFixture.h"
 #include "StandinEnv.h"
 #include "StatsReports.h"
 #include "SuiteTest.h"
 #include "UnitChild.h"
+#include "WindowCapture.h"
 
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
 #include "EngineClient.h"
 #include "core/items/SoftCatEntry.h"
 #include "core/store/IniPaths.h"
+#include "page/DrawIconCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -658,6 +661,79 @@ TEST_F(MiniTest, ABringToTopRequestRaisesTheOpenWindowAlsoFromAnotherProcess)
     CloseByButton(hwnd);
 }
 
+// ---- icons shared with the page ---------------------------------------------
+
+namespace {
+
+// The icon a program-drawn element shows. The control is the library's
+// own class; this executable is built from the same definition.
+HICON DrawnIcon(PvNode node)
+{
+    IUnknown* outer = PvTest_OuterOf(node);
+    return outer ? static_cast<varnolith::CDrawIconCtrl*>(static_cast<Isite_outer*>(outer))->GetIcon() : nullptr;
+}
+
+// The pixels of rect in a painting of hwnd's tree, row by row.
+std::vector<DWORD> PaintedPixels(HWND hwnd, const RECT& rect)
+{
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    const host::Capture painted =
+        host::CaptureDrawing(client.right, client.bottom, [&](HDC dc) { EXPECT_TRUE(PvTest_Paint(hwnd, dc)); });
+    std::vector<DWORD> pixels;
+    for (LONG y = std::max(rect.top, 0L); y < std::min<LONG>(rect.bottom, painted.height); ++y)
+        for (LONG x = std::max(rect.left, 0L); x < std::min<LONG>(rect.right, painted.width); ++x)
+            pixels.push_back(painted.At(x, y));
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(MiniTest, TheRemindersIconsStayWhileThePageRescansAndGoes)
+{
+    EngineScenario scenario(Soft("31", "记事本", "icon = C:\\windows\\notepad.exe,0\n") +
+                            Soft("32", "Editor", "icon = C:\\windows\\notepad.exe,0\n"));
+    HWND reminder = Show();
+    ASSERT_TRUE(reminder);
+    struct Drawn {
+        PvNode node;
+        RECT rect;
+        std::vector<DWORD> pixels;
+    };
+    std::vector<Drawn> drawn;
+    for (int i = 0; Row(reminder, i); ++i) {
+        PvNode node = PvTest_Find(Row(reminder, i), L"**10000");
+        ASSERT_EQ(Prop(node, L"kind"), L"inner") << i;
+        ASSERT_TRUE(DrawnIcon(node));
+        drawn.push_back({node, RectOf(node), PaintedPixels(reminder, RectOf(node))});
+        const std::vector<DWORD>& px = drawn.back().pixels;
+        ASSERT_FALSE(px.empty());
+        EXPECT_NE(std::count(px.begin(), px.end(), px.front()), static_cast<long>(px.size()))
+            << "the icon's pixels, not a plain background";
+    }
+    ASSERT_EQ(drawn.size(), 2u);
+
+    // The page empties the cache at every scan start and when it goes.
+    {
+        PageHost page;
+        ASSERT_TRUE(page.ScanToList());
+        ASSERT_EQ(PvTest_Click(PvTest_Find(page.PageRoot(), L"1071/1115"), FALSE), PV_CLICK_DELIVERED);
+        ASSERT_TRUE(PumpUntil([&] { return page.ListShown(); }, 30000));
+        page.DestroyPage();
+    }
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(Narrow(Prop(d.node, L"rect")));
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(DrawnIcon(d.node), &info));
+        if (info.hbmColor)
+            ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        EXPECT_EQ(PaintedPixels(reminder, d.rect), d.pixels) << "painted as before";
+    }
+    CloseByButton(reminder);
+    ExpectNothingLeft();
+}
+
 // ---- the confirmation pop-up -------------------------------------------------
 
 namespace {
@@ -757,6 +833,54 @@ TEST_F(ConfirmTest, RowsRunByCategoryThenNameWithTheirLabelsAndColours)
     }
     // Closing changes nothing in the caller's list but its order.
     EXPECT_EQ(Keys(entries), (std::vector<std::wstring>{L"4", L"5", L"3", L"2", L"1", L"6"}));
+    ExpectNothingLeft();
+}
+
+TEST_F(ConfirmTest, OkHandsBackExactlyTheRowsShownAndTicked)
+{
+    EngineScenario scenario(Soft("1", "Zeta") + Soft("2", "Yankee") + Soft("3", "Xray"));
+    ScannedItems items;
+    using varnolith::SoftCatEntry;
+    // Rows run Zeta, Yankee, Xray; the framework refuses the second one.
+    struct Case {
+        const char* name;
+        int refused;  // the row the framework refuses, -1 for none
+        int unticked; // the shown row the user unticks, -1 for none
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> kept;
+    } cases[] = {
+        {"every row built and ticked", -1, -1, {L"Zeta", L"Yankee", L"Xray"}, {L"1", L"2", L"3"}},
+        {"a refused row", 1, -1, {L"Zeta", L"Xray"}, {L"1", L"3"}},
+        {"a refused row and an unticked one", 1, 0, {L"Zeta", L"Xray"}, {L"3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SoftCatEntry> entries = {SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"3"]),
+                                             SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"1"]),
+                                             SoftCatEntry(varnolith::SOFTCAT_RARELY_USED, items[L"2"])};
+        if (c.refused >= 0)
+            PvTest_Inject(L"CreateSite:panel", E_FAIL, c.refused);
+        std::vector<std::wstring> shown;
+        std::wstring title;
+        int result = ShowConfirm(&entries, [&](HWND confirm) {
+            PvNode tree = PvTest_TreeOf(confirm);
+            PvNode list = PvTest_Find(tree, L"**1070");
+            for (int i = 0; i < _wtoi(Prop(list, L"count").c_str()); ++i)
+                shown.push_back(Prop(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1317").c_str()), L"text"));
+            if (c.unticked >= 0) {
+                EXPECT_EQ(PvTest_Click(PvTest_Find(list, (L"#" + std::to_wstring(c.unticked) + L"/1337").c_str()),
+                                       FALSE),
+                          PV_CLICK_DELIVERED);
+            }
+            title = Prop(PvTest_Find(tree, L"**1068"), L"text");
+            EXPECT_EQ(PvTest_Click(PvTest_Find(tree, L"**1071"), FALSE), PV_CLICK_DELIVERED);
+        });
+        PvTest_ClearInjections();
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NE(title.find(L" " + std::to_wstring(c.kept.size()) + L" 个软件"), std::wstring::npos) << Narrow(title);
+        EXPECT_EQ(Keys(entries), c.kept) << "only what the user saw ticked";
+    }
     ExpectNothingLeft();
 }
 

@@ -327,5 +327,7 @@ TEST_F(PopupScreenshot, CleanupHistory)
         EXPECT_GT(InkIn(cap, names[i], 0xFFFFFFu), 20) << "the program's name";
         EXPECT_GT(InkIn(cap, dates[i], 0xFFFFFFu), 20) << "the clean date";
         EXPECT_GT(InkIn(cap, links[i], 0xFFFFFFu), 20) << "the reinstall link";
+        EXPECT_GT(CountBlueInk(cap, links[i]), 40) << "in the link style's blue";
+        EXPECT_LT(CountGreyInk(cap, links[i]), CountBlueInk(cap, links[i]) / 10) << "hardly any grey ink";
     }
 }

@@ -446,10 +446,11 @@ install_days = 300
     EXPECT_TRUE(SaveCapturePng(moving, ScreenshotDir() + L"clean-moving.png"));
     EXPECT_EQ(moving.CountIn(RECT{0, 0, 760, 84}, 0xE8F2FCu), 0) << "no title panel";
     EXPECT_EQ(moving.CountIn(RECT{10, 94, 755, 518}, 0xFF6600u), 0) << "no list bars";
-    // The can rises 37 pixels a step from the page's bottom (520) to its place (150).
-    EXPECT_GT(moving.CountIn(RECT{287, 335, 473, 520}, 0x7896B4u), 186 * 185 / 2) << "the empty can, halfway up";
+    // The can rises 37 pixels a step from the page's bottom (520) to its place
+    // (150); its body, in the picture's colour, is a good quarter of its box.
+    EXPECT_GT(moving.CountIn(RECT{287, 335, 473, 520}, 0x7896B4u), 186 * 185 / 4) << "the empty can, halfway up";
     EXPECT_EQ(moving.CountIn(RECT{287, 150, 473, 334}, 0x7896B4u), 0) << "not at its place yet";
-    EXPECT_GT(moving.CountIn(RECT{40, 100, 400, 300}, 0xB4C4D6u), 48 * 48) << "default icons on their way";
+    EXPECT_GT(moving.CountIn(RECT{40, 100, 400, 300}, 0xB4C4D6u), 48 * 48 / 2) << "default icons on their way";
 
     PvNode movie = PvTest_Find(host.PageRoot(), L"1274");
     ASSERT_TRUE(PumpUntil([&] { return pvtest::Get(movie, L"image") == L"IDI_CLEAN_MOVIE"; }, 10000));
@@ -457,7 +458,7 @@ install_days = 300
     Capture cleaning = ShootHost(host);
     ASSERT_EQ(cleaning.width, 760);
     EXPECT_TRUE(SaveCapturePng(cleaning, ScreenshotDir() + L"clean-movie.png"));
-    EXPECT_GT(cleaning.CountIn(RECT{287, 150, 473, 336}, 0x607E9Cu), 186 * 186 / 2) << "the full can";
+    EXPECT_GT(cleaning.CountIn(RECT{287, 150, 473, 336}, 0x607E9Cu), 186 * 186 / 4) << "the full can";
     EXPECT_GT(cleaning.CountIn(RECT{364, 273, 396, 305}, 0x8CAAC8u), 32 * 32 / 2) << "its movie";
     EXPECT_GT(cleaning.CountNotIn(RECT{300, 338, 460, 358}, 0xF7F7F7u), 50) << "the tip under the can";
     EXPECT_EQ(cleaning.CountIn(RECT{0, 0, 760, 520}, 0xB4C4D6u), 0) << "the moving icons are gone";

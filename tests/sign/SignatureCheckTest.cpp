@@ -38,6 +38,33 @@ void ExpectOutcome(const VerdictCase& c)
     EXPECT_EQ(out.info.status, c.status);
 }
 
+// Refused by the gate's signature step: no kind, and never loaded.
+void ExpectGateRefuses(const std::wstring& path)
+{
+    int kind = 77;
+    EXPECT_FALSE(varnolith::IsFileSignatureValid(path.c_str(), &kind));
+    EXPECT_EQ(kind, -1);
+    ::SetLastError(0xdeadbeef);
+    HMODULE module = varnolith::GuardedLoadLibrary(path.c_str());
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(::GetModuleHandleW(path.c_str()), nullptr) << "a refused library must not be loaded";
+    if (module)
+        ::FreeLibrary(module);
+}
+
+// The reader refuses the file: the check cannot run, the thread's record
+// says why, and the gate refuses it.
+void ExpectReaderRefuses(const std::wstring& path, const wchar_t* text)
+{
+    CheckOutcome out = RunCheck(path);
+    EXPECT_FALSE(out.ran);
+    EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
+    EXPECT_EQ(out.kind, ERRTYPE_APP);
+    EXPECT_EQ(out.code, 1);
+    EXPECT_EQ(out.text, text);
+    ExpectGateRefuses(path);
+}
+
 } // namespace
 
 TEST(SignatureVerdicts, FirstKindFoundDecides)
@@ -80,6 +107,10 @@ TEST(SignatureVerdicts, FirstKindFoundDecides)
         {L"driver_trailer", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
         {L"driver_trailer_block_changed", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
         {L"no_marker_trailer_block_changed", SIGNVERDICT_BAD, SIGNKIND_TRAILER, SIGNSTATUS_READ},
+        // Low-alignment images whose signatures cover every byte the loader maps.
+        {L"low_align_unsigned", SIGNVERDICT_NONE, kNoKind, SIGNSTATUS_NONE},
+        {L"low_align_trailer", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
+        {L"low_align_container_past_image", SIGNVERDICT_VALID, SIGNKIND_CONTAINER_2, SIGNSTATUS_READ},
         {L"pe64_unsigned", SIGNVERDICT_NONE, kNoKind, SIGNSTATUS_NONE},
         {L"pe64_trailer", SIGNVERDICT_VALID, SIGNKIND_TRAILER, SIGNSTATUS_READ},
         {L"pe64_container", SIGNVERDICT_VALID, SIGNKIND_CONTAINER_3, SIGNSTATUS_READ},
@@ -266,22 +297,7 @@ TEST(SignaturePlacement, TableOnlyAfterEverythingTheLoaderMaps)
         SCOPED_TRACE(Narrow(fixture));
         std::wstring path = FixturePath(fixture);
         ASSERT_TRUE(FileExists(path)) << Narrow(path);
-        CheckOutcome out = RunCheck(path);
-        EXPECT_FALSE(out.ran);
-        EXPECT_EQ(out.verdict, SIGNVERDICT_NONE);
-        EXPECT_EQ(out.kind, ERRTYPE_APP);
-        EXPECT_EQ(out.code, 1);
-        EXPECT_EQ(out.text, L"Certificate Table位置无效");
-
-        int kind = 77;
-        EXPECT_FALSE(varnolith::IsFileSignatureValid(path.c_str(), &kind));
-        EXPECT_EQ(kind, -1);
-        ::SetLastError(0xdeadbeef);
-        HMODULE module = varnolith::GuardedLoadLibrary(path.c_str());
-        EXPECT_EQ(module, nullptr);
-        EXPECT_EQ(::GetModuleHandleW(path.c_str()), nullptr) << "a refused library must not be loaded";
-        if (module)
-            ::FreeLibrary(module);
+        ExpectReaderRefuses(path, L"Certificate Table位置无效");
     }
 }
 
@@ -316,4 +332,98 @@ TEST(SignaturePlacement, OverlaidFileCarriesTheGenuineContainerAndOtherCode)
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(answer(), c.answer);
     }
+}
+
+
+// A low-alignment image is mapped from its file as it stands, whole pages up
+// to SizeOfImage: a certificate table that starts there is part of the
+// signed image without being signed. Each of these signatures verifies.
+TEST(SignaturePlacement, LowAlignmentTableInsideTheMappedPagesIsBad)
+{
+    struct Case {
+        const wchar_t* fixture;
+        int kind;
+    } const cases[] = {
+        {L"low_align_container", SIGNKIND_CONTAINER_2},     // the signer's own table, ending the file
+        {L"low_align_extra_entry", SIGNKIND_CONTAINER_2},   // and a second entry after it
+        {L"low_align_trailer_table", SIGNKIND_TRAILER},     // the trailer's table after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.fixture));
+        std::wstring path = FixturePath(c.fixture);
+        ASSERT_TRUE(FileExists(path)) << Narrow(path);
+        std::vector<BYTE> file = ReadFileBytes(path);
+        PeLayout l;
+        ASSERT_TRUE(ReadPeLayout(file, &l));
+        EXPECT_LT(GetU32(file, l.optional + 32), 4096u) << "section alignment";
+        EXPECT_EQ(GetU32(file, l.optional + 32), GetU32(file, l.optional + 36)) << "= file alignment";
+        EXPECT_EQ(l.certTableOffset + l.certTableSize, file.size());
+
+        CheckOutcome out = RunCheck(path);
+        EXPECT_TRUE(out.ran) << Narrow(out.text);
+        EXPECT_EQ(out.verdict, SIGNVERDICT_BAD);
+        EXPECT_EQ(out.info.kind, c.kind);
+        EXPECT_EQ(out.info.status, SIGNSTATUS_READ);
+        EXPECT_EQ(out.kind, ERRTYPE_APP);
+        EXPECT_EQ(out.code, 1);
+        EXPECT_EQ(out.text, L"Certificate Table位于映像之内");
+        ExpectGateRefuses(path);
+    }
+}
+
+// What the refusal keeps out: loaded the plain way, without the gate, every
+// byte of each table (which no digest covers) is a byte of the image, in
+// pages the loader made executable.
+TEST(SignaturePlacement, LowAlignmentLoaderMapsTheTable)
+{
+    const wchar_t* const fixtures[] = {L"low_align_container", L"low_align_extra_entry", L"low_align_trailer_table"};
+    TempFolder temp;
+    for (const wchar_t* fixture : fixtures) {
+        SCOPED_TRACE(Narrow(fixture));
+        std::vector<BYTE> file = ReadFileBytes(FixturePath(fixture));
+        PeLayout l;
+        ASSERT_TRUE(ReadPeLayout(file, &l));
+        ASSERT_NE(l.certTableSize, 0u);
+        std::wstring path = temp.Path() + fixture + L".dll";
+        ASSERT_TRUE(WriteFileBytes(path, file));
+        LoadedModule module(path);
+        ASSERT_TRUE(module) << module.LoadError();
+        auto answer = module.Export<int (*)()>("SignSampleAnswer");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
+        const BYTE* base = reinterpret_cast<const BYTE*>(module.Get());
+        for (DWORD at = l.certTableOffset; at < l.certTableOffset + l.certTableSize; at += 256) {
+            MEMORY_BASIC_INFORMATION mapped = {};
+            ASSERT_NE(::VirtualQuery(base + at, &mapped, sizeof(mapped)), 0u);
+            ASSERT_EQ(mapped.State, static_cast<DWORD>(MEM_COMMIT)) << at;
+            EXPECT_NE(mapped.Protect & (PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY), 0u)
+                << at;
+        }
+        EXPECT_TRUE(std::equal(file.begin() + l.certTableOffset, file.end(), base + l.certTableOffset));
+    }
+}
+
+// A directory with an offset or a size of 0, but not both, is no layout a
+// signed file has: the reader refuses it. dir_offset_zero is trailer_before_table
+// with the table's offset taken away after signing; its trailer still verifies.
+TEST(SignaturePlacement, HalfACertificateDirectoryIsMalformed)
+{
+    std::wstring path = FixturePath(L"dir_offset_zero");
+    ASSERT_TRUE(FileExists(path)) << Narrow(path);
+    std::vector<BYTE> file = ReadFileBytes(path);
+    PeLayout l;
+    ASSERT_TRUE(ReadPeLayout(file, &l));
+    EXPECT_EQ(l.certTableOffset, 0u);
+    EXPECT_NE(l.certTableSize, 0u);
+    ExpectReaderRefuses(path, L"Certificate Table目录无效");
+
+    // With the offset back in its place the same file is the genuine one.
+    PutU32(file, l.certDirOffset, static_cast<DWORD>(file.size() - l.certTableSize));
+    TempFolder temp;
+    std::wstring restored = temp.Path() + L"restored.dll";
+    ASSERT_TRUE(WriteFileBytes(restored, file));
+    CheckOutcome genuine = RunCheck(restored);
+    EXPECT_TRUE(genuine.ran) << Narrow(genuine.text);
+    EXPECT_EQ(genuine.verdict, SIGNVERDICT_VALID);
+    EXPECT_EQ(genuine.info.kind, SIGNKIND_TRAILER);
 }

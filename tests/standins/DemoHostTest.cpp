@@ -225,7 +225,8 @@ SIZE ThemeWindowSize(const wchar_t* xml)
 
 // Colours of the framework stand-in's painting and of the themes.
 const DWORD kReminderTitle = 0x308CDC;  // the title strip
-const DWORD kTickMark = 0x209030;       // a ticked check box's mark
+const DWORD kTicked = 0x3C3C3C;         // a ticked box of the page and the reminder
+const DWORD kConfirmTicked = 0x5AA05A;  // a ticked box of the confirmation
 const DWORD kButton = 0x3C9AE8;         // an enabled push button
 const DWORD kButtonDisabled = 0xE0E0E0;
 const DWORD kBarDone = 0x4CB050;        // a progress bar's done part
@@ -263,12 +264,21 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
     const HostRun run = RunHost(SuiteDir(), {}, L"tour", 400000);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     const std::wstring dir = SuiteDir().substr(0, SuiteDir().size() - 6) + L"screenshots\\";
-    EXPECT_TRUE(Has(run.output, "pictures of the tour in " + Narrow(dir) + ":\n")) << run.output;
+    // The folder as a person opens it on the machine that runs Wine.
+    using UnixNameFn = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    ASSERT_NE(unixName, nullptr);
+    char* linuxDir = unixName(dir.c_str());
+    ASSERT_NE(linuxDir, nullptr);
+    EXPECT_TRUE(Has(run.output, std::string("pictures of the tour in ") + linuxDir + ":\n")) << run.output;
+    EXPECT_EQ(linuxDir[0], '/');
+    ::HeapFree(::GetProcessHeap(), 0, linuxDir);
 
     const std::vector<TourPicture> pictures = {
         {"tour-reminder-findings.png", L"VarnolithMiniWnd.xml", {},
          {{"the title strip", {0, 0, 490, 36}, kReminderTitle, 490 * 36 / 2},
-          {"the ticked rows' marks", {18, 90, 32, 310}, kTickMark, 10},
+          {"the ticked rows' boxes", {18, 90, 32, 310}, kTicked, 10},
           {"Clean, enabled", {380, 321, 470, 349}, kButton, 90 * 28 / 2},
           {"no progress bar yet", {0, 0, 490, 368}, kBarDone, -1}}},
         {"tour-reminder-cleaning.png", L"VarnolithMiniWnd.xml", {},
@@ -284,7 +294,7 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
         {"tour-page-list.png", L"VarnolithWindow.xml", {},
          {{"the title panel", {0, 0, 760, 84}, kPageTitle, 760 * 84 / 2},
           {"the rogue programs' red bars", {10, 94, 755, 518}, kRogueBar, 50},
-          {"the ticked rows' marks", {10, 94, 60, 518}, kTickMark, 50},
+          {"the ticked rows' boxes", {10, 94, 60, 518}, kTicked, 50},
           {"Clean", {640, 44, 750, 76}, kButton, 100}}},
         {"tour-page-detail.png", L"VarnolithDetailWnd.xml", {},
          {{"the name", {70, 10, 360, 40}, 0xFFFFFF, 0},
@@ -297,11 +307,11 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
           {"the close button", {0, 340, 560, 400}, kButton, 100}}},
         {"tour-page-confirm.png", L"ConfirmWindow.xml", {},
          {{"the title strip", {0, 0, 420, 28}, kPageTitle, 420 * 28 / 2},
-          {"the three programs' marks", {0, 66, 24, 160}, kTickMark, 100},
-          {"no further row", {0, 170, 420, 232}, kTickMark, -1},
+          {"the three programs' boxes", {0, 66, 24, 160}, kConfirmTicked, 100},
+          {"no further row", {0, 170, 420, 232}, kConfirmTicked, -1},
           {"OK and Cancel", {245, 238, 410, 262}, kButton, 2 * 80 * 24 / 2}}},
         {"tour-page-cleaning.png", L"VarnolithWindow.xml", {},
-         {{"the full trash can", {287, 150, 473, 336}, kCanFull, 186 * 186 / 2},
+         {{"the full trash can's body", {287, 150, 473, 336}, kCanFull, 186 * 186 / 4},
           {"the clean movie on it", {287, 150, 473, 336}, kCleanMovie, 32 * 32 / 2},
           {"the tip under the can", {287, 338, 473, 358}, 0xF7F7F7, 0},
           {"no title panel", {0, 0, 760, 520}, kPageTitle, -1}}},

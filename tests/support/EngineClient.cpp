@@ -45,7 +45,8 @@ HRESULT RecordingCallback::OnSoftItem(int op, IVarnolithSoftItem* item)
     e.name = L"OnSoftItem";
     e.op = op;
     e.item = item;
-    e.text = item ? item->GetKey() : L"";
+    const wchar_t* key = item ? item->GetKey() : nullptr;
+    e.text = key ? key : L"";
     Record(e);
     return S_OK;
 }

@@ -1,6 +1,10 @@
 #include "FrameworkKit.h"
 
+#include "atl/UniqueHandle.h"
+
 #include <ocidl.h>
+
+#include <algorithm>
 
 namespace vntest {
 
@@ -32,6 +36,62 @@ atl::ComPtr<PaviloUI::Isite_loader> CreateLoader()
     atl::ComPtr<PaviloUI::Isite_loader> loader;
     CreatePaviloObject(PaviloUI::CLSID_site_loader, __uuidof(PaviloUI::Isite_loader), loader.PutVoid());
     return loader;
+}
+
+namespace {
+
+// A memory DC with a bitmap selected into it, both let go at scope exit.
+class SelectedBitmap {
+public:
+    SelectedBitmap(HDC dc, HBITMAP bitmap) : m_dc(dc), m_old(dc && bitmap ? ::SelectObject(dc, bitmap) : nullptr) {}
+    ~SelectedBitmap()
+    {
+        if (m_old)
+            ::SelectObject(m_dc, m_old);
+        if (m_dc)
+            ::DeleteDC(m_dc);
+    }
+    SelectedBitmap(const SelectedBitmap&) = delete;
+    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+    explicit operator bool() const { return m_old != nullptr; }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+} // namespace
+
+host::Capture PaintTree(HWND hwnd)
+{
+    host::Capture cap;
+    RECT client{};
+    if (!::GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0)
+        return cap;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = client.right;
+    bi.bmiHeader.biHeight = -client.bottom; // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    DWORD* bits = nullptr;
+    atl::UniqueBitmap bitmap(
+        dc ? ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0) : nullptr);
+    SelectedBitmap selected(dc, bitmap.get()); // the DC goes with it, the bitmap after it
+    if (!selected)
+        return cap;
+    const size_t count = static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom);
+    std::fill(bits, bits + count, 0x00FFFFFFu);
+    if (!PvTest_Paint(hwnd, dc))
+        return cap;
+    ::GdiFlush();
+    cap.width = client.right;
+    cap.height = client.bottom;
+    cap.pixels.assign(bits, bits + count);
+    for (DWORD& pixel : cap.pixels)
+        pixel &= 0x00FFFFFFu;
+    return cap;
 }
 
 HRESULT BuildOnWindow(const std::wstring& path, HWND hwnd, atl::ComPtr<PaviloUI::Isite_window>& window,

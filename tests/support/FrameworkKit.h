@@ -4,6 +4,7 @@
 // factory, window XML fixtures, and a recording event sink.
 #include "PaviloUI/PaviloUI.h"
 #include "PaviloTest.h"
+#include "WindowCapture.h"
 #include "atl/BStr.h"
 #include "atl/ComPtr.h"
 
@@ -31,6 +32,11 @@ atl::ComPtr<I> Child(IUnknown* parent, int id, BOOL deep = TRUE)
         container->GetChild(id, deep, child.Put());
     return child.template As<I>();
 }
+
+// The framework's own painting of hwnd's element tree (PvTest_Paint) into a
+// bitmap of the client area's size, nothing taken from the screen; empty
+// when it cannot paint.
+host::Capture PaintTree(HWND hwnd);
 
 // One recorded event.
 struct SinkCall {

@@ -12,6 +12,7 @@ namespace vntest {
 namespace {
 
 TimerLog* g_timerLog = nullptr;
+const wchar_t kHostProp[] = L"VarnolithTestPageHost";
 
 // The host's window XML: one panel, the host element, at the given place.
 std::string HostXml(const RECT& r, int width, int height)
@@ -97,10 +98,41 @@ PageHost::PageHost(RECT hostRect)
     m_host = Child<PaviloUI::Isite>(m_root.Get(), 100);
     m_engine = CreateEngine();
     m_ok = m_host && m_engine && PageExport();
+    // On top of the framework's own subclass of the window.
+    ::SetPropW(m_window.Get(), kHostProp, this);
+    m_previousProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(m_window.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageHost::HostProc)));
+}
+
+LRESULT CALLBACK PageHost::HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* self = static_cast<PageHost*>(::GetPropW(hwnd, kHostProp));
+    if (!self)
+        return ::DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_CLOSE) {
+        ++self->m_closeRequests;
+        self->Close();
+        return 0;
+    }
+    return ::CallWindowProcW(self->m_previousProc, hwnd, msg, wp, lp);
+}
+
+bool PageHost::Close()
+{
+    if (m_page && !m_page->CanClose())
+        return false;
+    if (m_page)
+        ++m_closes;
+    DestroyPage();
+    return true;
 }
 
 PageHost::~PageHost()
 {
+    if (m_previousProc) {
+        ::SetWindowLongPtrW(m_window.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
+        ::RemovePropW(m_window.Get(), kHostProp);
+    }
     DestroyPage();
     m_host.Reset();
     m_root.Reset();

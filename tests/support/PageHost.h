@@ -4,7 +4,7 @@
 // engine, and the page made by CreateSiteUIPage (ordinal 4) of the real
 // library. TimerLog records every WM_TIMER the thread takes from its queue
 // for a window, modal loops included (a message hook, not the window's own
-// procedure).
+// procedure). WM_CLOSE to the window closes the page as the suite does.
 #include "FrameworkKit.h"
 #include "SiteFixture.h"
 
@@ -67,6 +67,12 @@ public:
     ISiteUIPage* CreateWith(PaviloUI::Isite_engine* engine, IUnknown* host);
     void DestroyPage();
     ISiteUIPage* Page() const { return m_page; }
+    // What the host does on WM_CLOSE of its window (which stays): the page
+    // is asked (CanClose) and destroyed when it agrees. Whether it agreed.
+    bool Close();
+    // How many WM_CLOSE the window took, and how many of them closed the page.
+    int CloseRequests() const { return m_closeRequests; }
+    int Closes() const { return m_closes; }
 
     // The page's list view is up: the rescan link comes back only with it.
     bool ListShown() const;
@@ -95,6 +101,8 @@ public:
     RECT HostRect() const { return m_hostRect; }
 
 private:
+    static LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
     TempFolder m_temp;
     RECT m_hostRect;
     TestWindow m_window;
@@ -105,6 +113,9 @@ private:
     std::unique_ptr<TimerLog> m_timers;
     ISiteUIPage* m_page = nullptr;
     bool m_ok = false;
+    WNDPROC m_previousProc = nullptr;
+    int m_closeRequests = 0;
+    int m_closes = 0;
 };
 
 } // namespace vntest

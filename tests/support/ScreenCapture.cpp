@@ -4,7 +4,41 @@
 #include "PrivateSuite.h"
 #include "SuiteTest.h"
 
+#include <cstdlib>
+
 namespace vntest {
+
+namespace {
+
+template <class Test>
+int CountInkWhere(const Capture& cap, const RECT& box, Test test)
+{
+    int n = 0;
+    const LONG top = box.top > 0 ? box.top : 0, left = box.left > 0 ? box.left : 0;
+    const LONG bottom = box.bottom < cap.height ? box.bottom : cap.height;
+    const LONG right = box.right < cap.width ? box.right : cap.width;
+    for (LONG y = top; y < bottom; ++y)
+        for (LONG x = left; x < right; ++x) {
+            const DWORD p = cap.At(x, y);
+            n += test(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                      static_cast<int>(p & 0xFF));
+        }
+    return n;
+}
+
+} // namespace
+
+int CountBlueInk(const Capture& cap, const RECT& box)
+{
+    return CountInkWhere(cap, box, [](int r, int, int b) { return b - r > 60; });
+}
+
+int CountGreyInk(const Capture& cap, const RECT& box)
+{
+    return CountInkWhere(cap, box, [](int r, int g, int b) {
+        return r < 200 && std::abs(r - g) < 16 && std::abs(r - b) < 16;
+    });
+}
 
 std::wstring ScreenshotDir()
 {

@@ -12,6 +12,12 @@ using host::Capture;
 using host::CaptureClient;
 using host::SaveCapturePng;
 
+// Smoothed text shows in shades of its colour, not in the colour itself:
+// the pixels in box of blue text (far more blue than red), and of grey
+// text (dark, red, green and blue alike).
+int CountBlueInk(const Capture& cap, const RECT& box);
+int CountGreyInk(const Capture& cap, const RECT& box);
+
 // <build>\screenshots\ (made when missing).
 std::wstring ScreenshotDir();
 // The dialog at the size of its window XML, painted, then captured once the

@@ -109,6 +109,28 @@ class OverlayCode(unittest.TestCase):
         self.assertEqual(signing.container_digest(data, attributes), before)
 
 
+class ReshapeSteps(unittest.TestCase):
+    def test_grow_image_gives_the_last_section_a_tail_in_memory(self):
+        data = tiny_image()
+        pe.put_u32(data, 0x58 + 32, 0x200)  # section alignment
+        pe.put_u32(data, 0x58 + 56, 0x1200)  # size of image
+        signing.grow_image(data, 0x1001)
+        section = pe.PeImage(data).sections[0]
+        self.assertEqual(section.virtual_size, 0x1201)
+        self.assertEqual(section.raw_size, 0x200)
+        self.assertEqual(pe.u32(data, 0x58 + 56), 0x2400)  # 0x1000 + 0x1201, rounded to 0x200
+        self.assertEqual(len(data), 0x400)
+
+    def test_cert_dir_rewrites_one_half_of_the_entry(self):
+        data = tiny_image()
+        signing._append_entry(data, struct.pack("<IHH", 16, signing.CERT_REVISION, 2) + bytes(8))
+        offset, size = pe.PeImage(data).cert_table
+        signing.set_cert_dir(data, offset=0)
+        self.assertEqual(pe.PeImage(data).cert_table, (0, size))
+        signing.set_cert_dir(data, offset=offset, size=0)
+        self.assertEqual(pe.PeImage(data).cert_table, (offset, 0))
+
+
 @unittest.skipUnless(KEYSET, "no key set given")
 class Rsa(unittest.TestCase):
     def setUp(self):

@@ -322,6 +322,28 @@ def add_overlay(data, size):
     data.extend(block * whole + block[:rest])
 
 
+def set_cert_dir(data, offset=None, size=None):
+    """Rewrites the offset and/or the size of the certificate-table
+    directory entry; the table's bytes stay where they are."""
+    image = PeImage(data)
+    old_offset, old_size = image.cert_table
+    image.set_cert_table(old_offset if offset is None else offset, old_size if size is None else size)
+
+
+def grow_image(data, size):
+    """Gives the last section size bytes more in memory than its raw data
+    holds (zero-filled, as uninitialised data), and SizeOfImage with it."""
+    image = PeImage(data)
+    if not image.sections:
+        raise PeError("the image has no section")
+    last = max(image.sections, key=lambda s: s.virtual_address)
+    virtual_size = (last.virtual_size or last.raw_size) + size
+    put_u32(data, last.header_offset + 8, virtual_size)
+    alignment = u32(data, image.optional + 32) or 4096
+    end = last.virtual_address + virtual_size
+    put_u32(data, image.optional + 56, (end + alignment - 1) // alignment * alignment)
+
+
 def poke(data, offset, payload):
     if offset + len(payload) > len(data):
         raise PeError("poke past the end of the file")

@@ -51,6 +51,31 @@ std::vector<ConfirmRow> MakeConfirmRows(const std::vector<Row>& rows, IsChecked 
 // The ticked program rows; home-page rows do not count.
 int CountConfirmedPrograms(const std::vector<ConfirmRow>& rows);
 
+// What OK leaves of the caller's list: for each ticked program row, in row
+// order, the entry of that row's program; an entry whose row was never
+// built, or is not ticked, goes. rows is the rule's view of the window's
+// rows (MakeConfirmRows); isRowOf(entry, i) tells whether row i shows the
+// entry. An entry is kept once at most.
+template <class Entry, class IsRowOf>
+void KeepConfirmedEntries(std::vector<Entry>& entries, const std::vector<ConfirmRow>& rows, IsRowOf isRowOf)
+{
+    std::vector<bool> taken(entries.size(), false);
+    std::vector<Entry> kept;
+    kept.reserve(entries.size());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].kind != ROW_KIND_PROGRAM || !rows[row].checked)
+            continue;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!taken[i] && isRowOf(entries[i], row)) {
+                taken[i] = true;
+                kept.push_back(entries[i]);
+                break;
+            }
+        }
+    }
+    entries.swap(kept);
+}
+
 // The title line: pattern with the count for its one %d (a pattern with
 // any other conversions is shown as it stands).
 atl::CString FormatConfirmCountText(const wchar_t* pattern, int count);

@@ -30,11 +30,16 @@ bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text)
     return false;
 }
 
-atl::CString ClassCodeKey(const wchar_t* code)
+atl::CString NoCaseKey(const wchar_t* text)
 {
-    atl::CString key(code);
+    atl::CString key(text);
     key.MakeUpper();
     return key;
+}
+
+atl::CString ClassCodeKey(const wchar_t* code)
+{
+    return NoCaseKey(code);
 }
 
 bool HasSoftOfClass(const std::vector<IVarnolithSoftItem*>& items, const wchar_t* classId)

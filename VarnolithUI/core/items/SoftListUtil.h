@@ -13,6 +13,8 @@ bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
 
 bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text);
 
+// A text as the key of a map or set whose texts compare ignoring case.
+atl::CString NoCaseKey(const wchar_t* text);
 // A class code as the key of a map whose codes compare ignoring case.
 atl::CString ClassCodeKey(const wchar_t* code);
 

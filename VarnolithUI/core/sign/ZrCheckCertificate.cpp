@@ -131,6 +131,17 @@ BOOL ContainerVerdict(ImageHlpContext* context, const SignContainer& container, 
     return TRUE;
 }
 
+// Neither signature covers the certificate table. In an image the loader
+// maps as its file stands, a table inside the mapped pages would become part
+// of the signed image unchecked: such a file is judged bad.
+bool TableIsMapped(const ImageHlpContext* context)
+{
+    if (!ImageHlpTableIsMapped(context))
+        return false;
+    ZR_APP_ERROR(1, L"Certificate Table位于映像之内");
+    return true;
+}
+
 // The first certificate-table entry of type 0xF000, if any.
 BOOL FindFirstContainer(ImageHlpContext* context, bool* found, DWORD* index)
 {
@@ -196,7 +207,9 @@ BOOL Check(const wchar_t* path, SignatureInfo* info, int* verdict, CheckResults&
     if (!ImageHlpReadTrailer(context.get(), trailer, &hasTrailer, &trailerOffset))
         return FALSE;
     if (hasTrailer && TrailerRecognised(trailer)) {
-        if (!TrailerVerdict(context.get(), trailer, trailerOffset, &judged))
+        if (TableIsMapped(context.get()))
+            judged = SIGNVERDICT_BAD;
+        else if (!TrailerVerdict(context.get(), trailer, trailerOffset, &judged))
             return FALSE;
         results.kind = SIGNKIND_TRAILER;
         results.status = SIGNSTATUS_READ;
@@ -239,7 +252,7 @@ BOOL Check(const wchar_t* path, SignatureInfo* info, int* verdict, CheckResults&
     if (info)
         info->size = size;
 
-    if (!verdict || !ImageHlpAlignmentIsZero(context.get()))
+    if (!verdict || TableIsMapped(context.get()) || !ImageHlpAlignmentIsZero(context.get()))
         return TRUE;
     if (container.kind == 1) {
         judged = SIGNVERDICT_NONE; // kind 1 is not checked

@@ -154,8 +154,15 @@ BOOL ReadSectionTable(ImageHlpContext* context, WORD sectionCount, bool driverCa
 BOOL ReadCertificateTable(ImageHlpContext* context)
 {
     const ImageHlpInfo& info = context->info;
-    if (!info.certTableOffset || !info.certTableSize)
+    if (!info.certTableOffset && !info.certTableSize)
         return TRUE;
+    // Half a directory: a size without a place would still move the
+    // trailer's place and leave the bytes behind it unread, a place without
+    // a size hides a table. Neither is a layout a signed file has.
+    if (!info.certTableOffset || !info.certTableSize) {
+        ZR_APP_ERROR(1, L"Certificate Table目录无效");
+        return FALSE;
+    }
     ULONGLONG walked = 0;
     while (walked < info.certTableSize) {
         if (context->certCount == IMAGEHLP_MAX_CERTIFICATES) {
@@ -289,7 +296,9 @@ BOOL ImageHlpReadHeaders(HANDLE file, ImageHlpContext* context)
     if (!ImageWindowRead(context, nt + 24ULL, optional, readSize))
         return FALSE;
 
+    context->sectionAlignment = ReadDword(optional + 32);
     context->fileAlignment = ReadDword(optional + 36);
+    context->sizeOfImage = ReadDword(optional + 56);
     context->sizeOfHeaders = ReadDword(optional + 60);
     info.headerChecksum = ReadDword(optional + 64);
     info.isNative = ReadWord(optional + 68) == IMAGE_SUBSYSTEM_NATIVE;
@@ -407,4 +416,13 @@ BOOL ImageHlpAlignmentIsZero(const ImageHlpContext* context)
             return FALSE;
     }
     return TRUE;
+}
+
+BOOL ImageHlpTableIsMapped(const ImageHlpContext* context)
+{
+    if (!context->info.certTableSize || context->sectionAlignment >= IMAGEHLP_PAGE_SIZE)
+        return FALSE;
+    ULONGLONG mapped = (static_cast<ULONGLONG>(context->sizeOfImage) + IMAGEHLP_PAGE_SIZE - 1)
+        / IMAGEHLP_PAGE_SIZE * IMAGEHLP_PAGE_SIZE;
+    return context->info.certTableOffset < mapped ? TRUE : FALSE;
 }

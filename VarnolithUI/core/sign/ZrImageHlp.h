@@ -21,6 +21,9 @@ inline constexpr DWORD IMAGEHLP_DRIVER_BLOCK_SIZE = 144;
 // The loader reads headers and sections in whole sectors of this size, or of
 // the file alignment when that is larger.
 inline constexpr DWORD IMAGEHLP_LOADER_SECTOR = 512;
+// An image whose section alignment is below the page size is mapped as the
+// file stands, whole pages of it up to SizeOfImage.
+inline constexpr DWORD IMAGEHLP_PAGE_SIZE = 4096;
 
 struct ImageHlpInfo {
     DWORD checksumOffset;    // file offset of the optional header's checksum
@@ -77,6 +80,8 @@ struct ImageHlpContext {
     ULONGLONG mappedEnd;
     DWORD sizeOfHeaders;
     DWORD fileAlignment;
+    DWORD sectionAlignment;
+    DWORD sizeOfImage;
     ULONGLONG position; // where the file pointer is, when known
     ULONGLONG windowOffset;
     DWORD windowLength;
@@ -116,6 +121,10 @@ BOOL ImageHlpReadCertificateHeader(DWORD index, ImageHlpContext* context, ImageH
 // the entry's length when the buffer is too small.
 BOOL ImageHlpReadCertificate(DWORD index, ImageHlpContext* context, BYTE* buffer, DWORD* size);
 BOOL ImageHlpAlignmentIsZero(const ImageHlpContext* context);
+// TRUE when the loader would map bytes of the certificate table into the
+// image: a table that starts inside the whole pages a low-alignment image
+// maps from its file.
+BOOL ImageHlpTableIsMapped(const ImageHlpContext* context);
 BOOL ImageHlpDigestRegions(ImageHlpContext* context, const ImageRegion* regions, DWORD count,
                            ImageHlpFeed digest, void* digestState, ImageHlpFeed checksum,
                            void* checksumState);

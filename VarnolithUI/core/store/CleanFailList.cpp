@@ -39,7 +39,7 @@ int CCleanFailList::AddFailure(const wchar_t* key, const wchar_t* revision)
     try {
         auto it = Find(key);
         if (it != m_records.end()) {
-            count = ++it->count;
+            count = it->count = AddOneFailure(it->count);
         } else {
             m_records.push_back(CleanFailRecord{key, 1, revision});
             count = 1;

@@ -3,6 +3,7 @@
 #include "core/store/IniProfile.h"
 #include "core/store/IniReader.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace varnolith {
@@ -20,11 +21,27 @@ std::vector<CleanFailRecord> ReadCleanFailRecords(const wchar_t* path)
             continue;
         CleanFailRecord record;
         record.key = key;
-        record.count = _wtoi(value.Left(bar).c_str());
+        record.count = ReadCleanFailCount(value.Left(bar).c_str());
         record.revision = value.Mid(bar + 1);
         records.push_back(std::move(record));
     }
     return records;
+}
+
+int ReadCleanFailCount(const wchar_t* text)
+{
+    // Out of range reads as the nearest end, never as a wrapped value.
+    const long long count = text ? _wcstoi64(text, nullptr, 10) : 0;
+    if (count <= 0)
+        return 0;
+    return count >= INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+int AddOneFailure(int count)
+{
+    if (count < 0)
+        return 1;
+    return count == INT_MAX ? INT_MAX : count + 1;
 }
 
 void WriteCleanFailRecord(const wchar_t* path, const wchar_t* key, int count, const wchar_t* revision)

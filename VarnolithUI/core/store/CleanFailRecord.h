@@ -15,8 +15,15 @@ struct CleanFailRecord {
 };
 
 // Every record of the file whose value holds a "|", in file order; the
-// count is the decimal value of the text before the first "|".
+// count is the decimal value of the text before the first "|"
+// (ReadCleanFailCount).
 std::vector<CleanFailRecord> ReadCleanFailRecords(const wchar_t* path);
+
+// A stored count: its leading decimal digits, a negative count as 0 and
+// one beyond the int range as the largest int.
+int ReadCleanFailCount(const wchar_t* text);
+// The count after one more failure; the largest int stays.
+int AddOneFailure(int count);
 
 // Writes "<count>|<revision>" under the key.
 void WriteCleanFailRecord(const wchar_t* path, const wchar_t* key, int count, const wchar_t* revision);

@@ -44,7 +44,7 @@ void CCleanFailStore::AddFailure(IVarnolithSoftItem* item, const wchar_t* key, c
         atl::CritSecLock lock(m_cs);
         auto it = m_records.find(key);
         if (it != m_records.end()) {
-            count = ++it->second.count;
+            count = it->second.count = AddOneFailure(it->second.count);
             previous = std::move(it->second.item);
             it->second.item = item;
         } else {

@@ -32,14 +32,27 @@ void LoadIgnoreList(std::vector<atl::CString>& keys)
         SplitString(keys, stored.c_str());
 }
 
+CIgnoreKeySet LoadIgnoreKeySet()
+{
+    std::vector<atl::CString> keys;
+    LoadIgnoreList(keys);
+    return CIgnoreKeySet(keys);
+}
+
 namespace {
 
 void WriteIgnoreList(const std::vector<atl::CString>& keys)
 {
+    size_t length = 0;
+    for (const atl::CString& key : keys)
+        length += key.size() + 1;
     atl::CString value;
+    value.reserve(length);
     for (const atl::CString& key : keys) {
-        if (!key.IsEmpty())
-            value += key + L";";
+        if (!key.IsEmpty()) {
+            value += key;
+            value += L';';
+        }
     }
     WriteIniString(GetVarnolithIniPath().c_str(), kIgnoreSection, kIgnoreKey, value.c_str());
 }
@@ -52,9 +65,12 @@ void SaveIgnoreList(std::vector<atl::CString>& keys)
         return;
     std::vector<atl::CString> stored;
     LoadIgnoreList(stored);
-    for (const atl::CString& key : stored) {
-        if (!key.IsEmpty() && !ContainsNoCase(keys, key.c_str()))
-            keys.push_back(key);
+    // Each stored key is looked up once, whatever the list's length.
+    CIgnoreKeySet merged(keys);
+    keys.reserve(keys.size() + stored.size());
+    for (atl::CString& key : stored) {
+        if (merged.Add(key.c_str()))
+            keys.push_back(std::move(key));
     }
     WriteIgnoreList(keys);
 }

@@ -2,6 +2,7 @@
 // The list of programs the user chose to ignore: Varnolith.ini,
 // "ignoresoft" / "id", program keys each followed by ";".
 #include "atl/CString.h"
+#include "core/store/IgnoreKeySet.h"
 
 #include <vector>
 
@@ -16,6 +17,8 @@ void SplitString(std::vector<atl::CString>& pieces, const wchar_t* text);
 
 // The stored keys as SplitString gives them; empty when none are stored.
 void LoadIgnoreList(std::vector<atl::CString>& keys);
+// The stored keys as a set to match programs against.
+CIgnoreKeySet LoadIgnoreKeySet();
 
 // Merges the keys just ignored into the stored list and writes it: keys
 // becomes these keys in their order, then every stored key not among them

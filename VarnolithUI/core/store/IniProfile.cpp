@@ -27,23 +27,31 @@ bool HasPath(const wchar_t* path)
 // write; no name holds it.
 const wchar_t kUnwritten = L'\xFFFF';
 
-// Reads with a buffer that grows until the answer is shorter than the
+// Reads into text, a buffer that grows until the answer is shorter than the
 // mark of a cut answer (size - cutBy). With an unwritten mark, a buffer
 // written to its last character counts as cut too: Wine counts a name list
-// whose first name is empty as no characters at all.
-std::vector<wchar_t> ReadWhole(const wchar_t* path, const wchar_t* section, const wchar_t* key, DWORD cutBy,
-                               wchar_t unwritten, DWORD* length)
+// whose first name is empty as no characters at all. Each larger buffer
+// replaces the one before (what it held is read again), so a long value
+// costs twice its length at most, and the text keeps the buffer it was read
+// into, without a copy. Returns the answer's length.
+DWORD ReadWhole(const wchar_t* path, const wchar_t* section, const wchar_t* key, DWORD cutBy, wchar_t unwritten,
+                atl::CString& text)
 {
-    std::vector<wchar_t> buf;
-    for (DWORD size = kFirstBuffer;; size *= 2) {
-        buf.assign(size, unwritten);
-        const DWORD n = ::GetPrivateProfileStringW(section, key, L"", buf.data(), size, path);
-        const bool full = unwritten && buf[size - 1] != unwritten;
-        if ((n < size - cutBy && !full) || size >= kLargestBuffer) {
-            *length = n < size ? n : size - 1;
-            return buf;
-        }
+    for (DWORD size = kFirstBuffer * 2;; size *= 2) {
+        text = atl::CString();
+        text.resize(size, unwritten);
+        const DWORD n = ::GetPrivateProfileStringW(section, key, L"", &text[0], size, path);
+        const bool full = unwritten && text[size - 1] != unwritten;
+        if ((n < size - cutBy && !full) || size >= kLargestBuffer)
+            return n < size ? n : size - 1;
     }
+}
+
+// The profile functions trim names: one without a character that is not
+// blank reads back as none.
+bool HasNonBlank(const wchar_t* p, const wchar_t* end)
+{
+    return std::any_of(p, end, [](wchar_t ch) { return !std::iswspace(ch); });
 }
 
 // A line break in a name or value would start a line of its own in the file.
@@ -73,20 +81,21 @@ void StartUnicodeFile(const wchar_t* path)
 
 bool IsIniName(const wchar_t* name)
 {
-    for (const wchar_t* p = name; p && *p; ++p) {
-        if (!std::iswspace(*p))
-            return true;
-    }
-    return false;
+    return name && HasNonBlank(name, name + wcslen(name));
 }
 
 atl::CString ReadIniString(const wchar_t* path, const wchar_t* section, const wchar_t* key)
 {
     if (!HasPath(path) || !section || !key)
         return atl::CString();
-    DWORD length = 0;
-    std::vector<wchar_t> buf = ReadWhole(path, section, key, 1, L'\0', &length);
-    return atl::CString(buf.data(), length);
+    // Most values fit a small buffer on the stack: one call, one copy.
+    wchar_t first[kFirstBuffer];
+    const DWORD n = ::GetPrivateProfileStringW(section, key, L"", first, kFirstBuffer, path);
+    if (n < kFirstBuffer - 1)
+        return atl::CString(first, n);
+    atl::CString value;
+    value.resize(ReadWhole(path, section, key, 1, L'\0', value));
+    return value;
 }
 
 std::vector<atl::CString> ReadIniNames(const wchar_t* path, const wchar_t* section)
@@ -94,17 +103,16 @@ std::vector<atl::CString> ReadIniNames(const wchar_t* path, const wchar_t* secti
     std::vector<atl::CString> names;
     if (!HasPath(path))
         return names;
-    DWORD length = 0;
-    std::vector<wchar_t> buf = ReadWhole(path, section, nullptr, 2, kUnwritten, &length);
+    atl::CString buf;
+    ReadWhole(path, section, nullptr, 2, kUnwritten, buf);
     // The list runs to what was written, whatever the count: an empty name
     // inside it is no end, and the names after it are read.
     const wchar_t* p = buf.data();
     const wchar_t* end = std::find(buf.data(), buf.data() + buf.size(), kUnwritten);
     while (p < end) {
         const wchar_t* stop = std::find(p, end, L'\0');
-        atl::CString name(p, stop);
-        if (IsIniName(name.c_str()))
-            names.push_back(std::move(name));
+        if (HasNonBlank(p, stop))
+            names.emplace_back(p, stop);
         p = stop + 1;
     }
     return names;

@@ -2,6 +2,8 @@
 
 #include "core/store/IniProfile.h"
 
+#include <iterator>
+
 namespace varnolith {
 
 const wchar_t* const kCleanFailSection = L"cleanfail";
@@ -9,7 +11,11 @@ const wchar_t* const kCleanFailSection = L"cleanfail";
 void CIniReader::LoadSectionNames()
 {
     std::vector<atl::CString> names = ReadIniNames(m_path.c_str(), nullptr);
-    m_names.insert(m_names.end(), names.begin(), names.end());
+    if (m_names.empty()) {
+        m_names.swap(names);
+        return;
+    }
+    m_names.insert(m_names.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
 void CIniReader::GetCleanFailKeys(std::vector<atl::CString>& keys) const

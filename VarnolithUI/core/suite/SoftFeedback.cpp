@@ -2,32 +2,24 @@
 
 #include "atl/UniqueHandle.h"
 #include "core/suite/MachineId.h"
+#include "core/suite/ScanCacheArchive.h"
 #include "core/trust/TrustedShell.h"
 #include "core/util/CommandLineArg.h"
+#include "core/util/PathText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/UserFolders.h"
 #include "core/util/WndImage.h"
-#include "core/util/ZipFolder.h"
 
 namespace varnolith {
 
 namespace {
 
 const wchar_t kFeedbackFolder[] = L"Corvane\\Varnolith\\Temp";
-const wchar_t kScanCacheFolder[] = L"corvane\\ScanCache";
 const wchar_t kScreenshotName[] = L"feedback.png";
-const wchar_t kArchiveName[] = L"ScanCache.zip";
-const wchar_t kMachineIdName[] = L"mid.txt";
 const wchar_t kToolPath[] = L"Utils\\TarnisFeedback.exe";
 const wchar_t kCategory[] = L"TarnisSuggestion";
 const wchar_t kDescription[] = L"Varnolith反馈：\n";
-
-bool IsReparsePoint(const wchar_t* path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
 
 void DeleteIfPresent(const wchar_t* path)
 {
@@ -35,30 +27,6 @@ void DeleteIfPresent(const wchar_t* path)
         return;
     ::SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(path);
-}
-
-// The machine id as UTF-16 with its mark, written only as a plain file in a
-// plain folder: a link planted there would send the write elsewhere. TRUE
-// when the file was made (and so is ours to remove).
-bool WriteMachineIdFile(const atl::CString& folder, const atl::CString& path)
-{
-    if (IsReparsePoint(folder.c_str()) || IsReparsePoint(path.c_str()))
-        return false;
-    atl::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                       nullptr));
-    if (!file)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return false;
-    const BYTE bom[2] = {0xFF, 0xFE};
-    DWORD written = 0;
-    ::WriteFile(file.get(), bom, sizeof(bom), &written, nullptr);
-    const atl::CString id = GetMachineId();
-    if (!id.IsEmpty())
-        ::WriteFile(file.get(), id.c_str(), static_cast<DWORD>(id.GetLength() * sizeof(wchar_t)), &written, nullptr);
-    return true;
 }
 
 atl::CString MakeScreenshot(HWND window, const atl::CString& folder)
@@ -73,23 +41,17 @@ atl::CString MakeScreenshot(HWND window, const atl::CString& folder)
     return path;
 }
 
-atl::CString MakeScanCacheArchive(const atl::CString& folder)
+// Only the user's own feedback folder is written: the scan cache is packed
+// as it stands, the machine id from memory.
+atl::CString MakeFeedbackArchive(const atl::CString& folder)
 {
     atl::CString commonData;
-    const bool haveCommon = SUCCEEDED(GetCommonAppDataFolder(commonData));
-    const atl::CString scanCache = haveCommon ? commonData + kScanCacheFolder : atl::CString();
-    const atl::CString idFile = scanCache + L"\\" + kMachineIdName;
-    const bool wroteId = haveCommon && WriteMachineIdFile(scanCache, idFile);
-
-    atl::CString archive;
-    if (haveCommon && !folder.IsEmpty()) {
-        DeleteIfPresent((folder + L"\\" + kArchiveName).c_str());
-        archive = folder;
-        if (!ZipFolderTo(scanCache.c_str(), kArchiveName, archive))
-            archive.Empty();
-    }
-    if (wroteId)
-        DeleteIfPresent(idFile.c_str());
+    if (folder.IsEmpty() || FAILED(GetCommonAppDataFolder(commonData)))
+        return atl::CString();
+    atl::CString archive = folder;
+    DeleteIfPresent(JoinPath(folder, kScanCacheArchiveName).c_str());
+    if (!MakeScanCacheArchive(commonData, GetMachineId(), archive))
+        archive.Empty();
     return archive;
 }
 
@@ -116,7 +78,7 @@ void SendSoftFeedback(HWND window)
             CreateFolder(folder.c_str());
     }
     const atl::CString screenshot = MakeScreenshot(window, folder);
-    const atl::CString archive = MakeScanCacheArchive(folder);
+    const atl::CString archive = MakeFeedbackArchive(folder);
 
     const atl::CString suite = GetSuiteInstallFolder();
     if (suite.IsEmpty())

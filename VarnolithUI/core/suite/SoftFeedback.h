@@ -16,7 +16,7 @@ bool BuildFeedbackCommandLine(const wchar_t* screenshot, const wchar_t* archive,
 
 // Makes <app data>\Corvane\Varnolith\Temp\feedback.png from the window's
 // client area and ScanCache.zip from <common app data>\corvane\ScanCache
-// (with mid.txt, which is removed again), then starts
+// (with mid.txt, MakeScanCacheArchive), then starts
 // <suite>\Utils\TarnisFeedback.exe through the trust gate when it exists.
 // Every step runs even when an earlier one failed; a failed screenshot or
 // archive is sent as an empty value. A refused tool that exists ends the

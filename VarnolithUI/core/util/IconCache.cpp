@@ -16,7 +16,7 @@ HICON IconOfSize(const IconCacheEntry& entry, int size)
 {
     for (const auto& icon : entry.icons)
         if (icon.first == size)
-            return icon.second.get();
+            return icon.second ? icon.second->get() : nullptr;
     return nullptr;
 }
 
@@ -42,6 +42,17 @@ const IconCacheEntry& CIconCache::Add(IconCacheEntry&& entry)
     return m_entries.back();
 }
 
+SharedIcon CIconCache::Share(HICON icon) const
+{
+    if (!icon)
+        return nullptr;
+    for (const IconCacheEntry& entry : m_entries)
+        for (const auto& held : entry.icons)
+            if (held.second && held.second->get() == icon)
+                return held.second;
+    return nullptr;
+}
+
 CIconCache* GetIconCache()
 {
     if (!g_iconCache)
@@ -55,14 +66,22 @@ HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size)
     // every call.
     if (!source || !*source || !cache || !IsCachedSize(size))
         return nullptr;
-    atl::CString key = CommandLineToPath(source);
+    // An .ico file (the history's saved icons) is named whole: the reducer
+    // would cut its path at a "," or " %" of a folder such as "Doe, John".
+    const bool wholePath = IsIconFilePath(source, cache->Wow());
+    atl::CString key = wholePath ? atl::CString(source) : CommandLineToPath(source);
     if (const IconCacheEntry* cached = cache->Find(key, size))
         return IconOfSize(*cached, size);
 
+    std::vector<std::pair<int, atl::UniqueIcon>> loaded;
+    if (!LoadSoftIcons(key, cache->Wow(), loaded, wholePath))
+        return nullptr;
     IconCacheEntry entry;
     entry.key = key;
-    if (!LoadSoftIcons(key, cache->Wow(), entry.icons))
-        return nullptr;
+    for (auto& icon : loaded)
+        entry.icons.emplace_back(icon.first, icon.second ? std::make_shared<const atl::UniqueIcon>(
+                                                               std::move(icon.second))
+                                                         : nullptr);
     return IconOfSize(cache->Add(std::move(entry)), size);
 }
 
@@ -70,6 +89,11 @@ void ClearIconCache(CIconCache* cache)
 {
     if (cache)
         cache->Clear();
+}
+
+SharedIcon ShareCachedIcon(HICON icon)
+{
+    return g_iconCache ? g_iconCache->Share(icon) : nullptr;
 }
 
 } // namespace varnolith

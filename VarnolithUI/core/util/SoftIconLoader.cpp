@@ -102,11 +102,23 @@ HICON LoadFallbackIcon(const atl::CString& path, int index, int size, IWowOsInfo
 
 } // namespace
 
-bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons)
+bool IsIconFilePath(const wchar_t* source, IWowOsInfo* wow)
 {
-    atl::CString path;
+    if (!source || !*source || ::PathIsRelativeW(source) ||
+        atl::CString(::PathFindExtensionW(source)).CompareNoCase(L".ico") != 0)
+        return false;
+    CWow64FsRedirectionOff redirectionOff(wow);
+    const DWORD attributes = ::GetFileAttributesW(source);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons,
+                   bool wholePath)
+{
+    atl::CString path = key;
     int index = 0;
-    SplitIconKey(key, path, index);
+    if (!wholePath)
+        SplitIconKey(key, path, index);
     {
         CWow64FsRedirectionOff redirectionOff(wow);
         if (!FileExists(path.c_str()))

@@ -1,6 +1,5 @@
 #include "core/util/ZipArchiveWriter.h"
 
-#include "atl/UniqueHandle.h"
 // zip.h first: iowin32.h uses its types.
 #include <minizip/zip.h>
 #include <minizip/iowin32.h>
@@ -28,17 +27,17 @@ zipFile Zip(void* handle)
     return static_cast<zipFile>(handle);
 }
 
-zip_fileinfo EntryInfo(const WIN32_FIND_DATAW& found)
+zip_fileinfo EntryInfo(const ZipEntryFacts& facts)
 {
     zip_fileinfo info;
     std::memset(&info, 0, sizeof(info));
     FILETIME local = {};
     WORD date = 0, time = 0;
-    if (::FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) && ::FileTimeToDosDateTime(&local, &date, &time))
+    if (::FileTimeToLocalFileTime(&facts.lastWrite, &local) && ::FileTimeToDosDateTime(&local, &date, &time))
         info.dosDate = (static_cast<uLong>(date) << 16) | time;
     else
         info.tmz_date = {0, 0, 0, 1, 0, 1980};
-    info.external_fa = found.dwFileAttributes & 0xFF;
+    info.external_fa = facts.attributes & 0xFF;
     return info;
 }
 
@@ -78,6 +77,48 @@ struct CZipArchiveWriter::Deflater {
     }
 };
 
+// Where an entry's bytes come from: a file read into the writer's buffer in
+// pieces, no further than the size given, or a block of memory.
+class CZipArchiveWriter::Source {
+public:
+    Source(HANDLE file, ULONGLONG size, std::vector<BYTE>* buffer) : m_file(file), m_left(size), m_buffer(buffer) {}
+    Source(const BYTE* data, size_t size) : m_data(data), m_left(size) {}
+
+    // The next piece, or null at the end. A read that fails ends the entry
+    // where it stands: it stays whole as far as it goes, its checksum
+    // matching its contents.
+    const BYTE* Next(DWORD* got)
+    {
+        *got = 0;
+        const DWORD want = m_left > kReadChunk ? kReadChunk : static_cast<DWORD>(m_left);
+        if (want == 0)
+            return nullptr;
+        if (!m_file) {
+            const BYTE* piece = m_data;
+            m_data += want;
+            m_left -= want;
+            *got = want;
+            return piece;
+        }
+        if (m_buffer->size() < kReadChunk)
+            m_buffer->resize(kReadChunk);
+        if (!::ReadFile(m_file, m_buffer->data(), want, got, nullptr) || *got == 0) {
+            *got = 0;
+            m_left = 0;
+            return nullptr;
+        }
+        m_left -= *got;
+        return m_buffer->data();
+    }
+    bool AtEnd() const { return m_left == 0; }
+
+private:
+    HANDLE m_file = nullptr;
+    const BYTE* m_data = nullptr;
+    ULONGLONG m_left;
+    std::vector<BYTE>* m_buffer = nullptr;
+};
+
 CZipArchiveWriter::CZipArchiveWriter() : m_deflater(std::make_unique<Deflater>()) {}
 
 CZipArchiveWriter::~CZipArchiveWriter()
@@ -96,13 +137,12 @@ bool CZipArchiveWriter::Create(const wchar_t* path)
     return m_zip != nullptr;
 }
 
-bool CZipArchiveWriter::OpenEntry(const atl::CString& name, const WIN32_FIND_DATAW& found, bool compress,
-                                  bool large)
+bool CZipArchiveWriter::OpenEntry(const atl::CString& name, const ZipEntryFacts& facts, bool compress, bool large)
 {
     if (!m_zip)
         return false;
     std::string utf8 = atl::ToUtf8(name.c_str());
-    zip_fileinfo info = EntryInfo(found);
+    zip_fileinfo info = EntryInfo(facts);
     // Deflated data comes ready-made (raw) from the writer's own stream.
     int method = compress ? Z_DEFLATED : 0;
     int level = compress ? Z_DEFAULT_COMPRESSION : 0;
@@ -117,9 +157,9 @@ bool CZipArchiveWriter::OpenEntry(const atl::CString& name, const WIN32_FIND_DAT
     return true;
 }
 
-bool CZipArchiveWriter::AddFolder(const atl::CString& name, const WIN32_FIND_DATAW& found)
+bool CZipArchiveWriter::AddFolder(const atl::CString& name, const ZipEntryFacts& facts)
 {
-    if (!OpenEntry(name, found, false, false))
+    if (!OpenEntry(name, facts, false, false))
         return false;
     if (zipCloseFileInZip(Zip(m_zip)) != ZIP_OK) {
         m_writeFailed = true;
@@ -128,54 +168,56 @@ bool CZipArchiveWriter::AddFolder(const atl::CString& name, const WIN32_FIND_DAT
     return true;
 }
 
-bool CZipArchiveWriter::AddFile(const atl::CString& name, const wchar_t* path, const WIN32_FIND_DATAW& found)
+bool CZipArchiveWriter::AddFile(const atl::CString& name, HANDLE file, ULONGLONG size, const ZipEntryFacts& facts)
 {
-    if (!m_zip)
+    Source source(file, size, &m_buffer);
+    return AddFrom(name, source, size, facts);
+}
+
+bool CZipArchiveWriter::AddMemoryFile(const atl::CString& name, const BYTE* data, size_t size,
+                                      const ZipEntryFacts& facts)
+{
+    Source source(data, size);
+    return AddFrom(name, source, size, facts);
+}
+
+bool CZipArchiveWriter::AddFrom(const atl::CString& name, Source& source, ULONGLONG size, const ZipEntryFacts& facts)
+{
+    const bool compress = !IsStoredFileName(name.c_str());
+    if (!OpenEntry(name, facts, compress, size >= 0xFFFFFFFFull))
         return false;
-    atl::UniqueFile file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file)
-        return false;
-    ULONGLONG size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    bool compress = !IsStoredFileName(found.cFileName);
-    if (!OpenEntry(name, found, compress, size >= 0xFFFFFFFFull))
-        return false;
-    if (m_buffer.empty())
-        m_buffer.resize(kReadChunk);
-    bool ok = compress ? CopyDeflated(file.get()) : CopyStored(file.get());
+    const bool ok = compress ? CopyDeflated(source) : CopyStored(source);
     if (!ok)
         m_writeFailed = true;
     return ok;
 }
 
-// A read that fails half-way keeps what was read: the entry stays whole as
-// far as it goes, and its checksum matches its contents.
-bool CZipArchiveWriter::CopyStored(HANDLE file)
+bool CZipArchiveWriter::CopyStored(Source& source)
 {
     bool ok = true;
     DWORD got = 0;
-    while (ok && ::ReadFile(file, m_buffer.data(), kReadChunk, &got, nullptr) && got > 0)
-        ok = zipWriteInFileInZip(Zip(m_zip), m_buffer.data(), got) == ZIP_OK;
+    for (const BYTE* piece = source.Next(&got); ok && piece; piece = source.Next(&got))
+        ok = zipWriteInFileInZip(Zip(m_zip), piece, got) == ZIP_OK;
     return zipCloseFileInZip(Zip(m_zip)) == ZIP_OK && ok;
 }
 
-bool CZipArchiveWriter::CopyDeflated(HANDLE file)
+bool CZipArchiveWriter::CopyDeflated(Source& source)
 {
     z_stream& z = m_deflater->stream;
     bool ok = m_deflater->Start();
     uLong crc = crc32(0, nullptr, 0);
     ULONGLONG total = 0;
-    DWORD got = 0;
-    // A short read is the end of a file: no further read to find it.
     bool end = false;
     while (ok) {
         if (!end && z.avail_in == 0) {
-            if (!::ReadFile(file, m_buffer.data(), kReadChunk, &got, nullptr))
-                got = 0;
-            end = got < kReadChunk;
-            crc = crc32(crc, m_buffer.data(), got);
+            DWORD got = 0;
+            const BYTE* piece = source.Next(&got);
+            // The last piece is known without a further read to find it.
+            end = !piece || source.AtEnd();
+            if (got) // a null piece would restart the checksum
+                crc = crc32(crc, piece, got);
             total += got;
-            z.next_in = m_buffer.data();
+            z.next_in = const_cast<Bytef*>(piece);
             z.avail_in = got;
         }
         z.next_out = m_deflater->out.data();

@@ -10,6 +10,12 @@
 
 namespace varnolith {
 
+// What an entry records besides its name and contents.
+struct ZipEntryFacts {
+    FILETIME lastWrite;
+    DWORD attributes;
+};
+
 class CZipArchiveWriter {
 public:
     CZipArchiveWriter();
@@ -20,11 +26,13 @@ public:
     // Creates (or replaces) the archive file.
     bool Create(const wchar_t* path);
 
-    // An entry for a folder; its times and attributes come from find data.
-    bool AddFolder(const atl::CString& name, const WIN32_FIND_DATAW& found);
-    // An entry with the contents of a file; FALSE without an entry when the
-    // file cannot be opened. A file of a compressed type is stored.
-    bool AddFile(const atl::CString& name, const wchar_t* path, const WIN32_FIND_DATAW& found);
+    bool AddFolder(const atl::CString& name, const ZipEntryFacts& facts);
+    // An entry with at most size bytes of an open file, read from where its
+    // pointer stands: a file that grows meanwhile adds nothing. A name of a
+    // compressed type is stored, any other deflated.
+    bool AddFile(const atl::CString& name, HANDLE file, ULONGLONG size, const ZipEntryFacts& facts);
+    // An entry made from bytes in memory, stored or deflated alike.
+    bool AddMemoryFile(const atl::CString& name, const BYTE* data, size_t size, const ZipEntryFacts& facts);
 
     // Writes the central directory; FALSE when that or any entry failed to
     // be written.
@@ -32,10 +40,12 @@ public:
 
 private:
     struct Deflater;
+    class Source;
 
-    bool OpenEntry(const atl::CString& name, const WIN32_FIND_DATAW& found, bool compress, bool large);
-    bool CopyStored(HANDLE file);
-    bool CopyDeflated(HANDLE file);
+    bool OpenEntry(const atl::CString& name, const ZipEntryFacts& facts, bool compress, bool large);
+    bool AddFrom(const atl::CString& name, Source& source, ULONGLONG size, const ZipEntryFacts& facts);
+    bool CopyStored(Source& source);
+    bool CopyDeflated(Source& source);
 
     void* m_zip = nullptr;
     bool m_writeFailed = false;
