@@ -1,8 +1,8 @@
 #include "page/CleanFailUIPage.h"
 
-#include "page/CheckRowList.h"
-#include "page/ListHeader.h"
-#include "page/SiteSkin.h"
+#include "site/CheckRowList.h"
+#include "site/ListHeader.h"
+#include "site/SiteSkin.h"
 
 namespace varnolith {
 

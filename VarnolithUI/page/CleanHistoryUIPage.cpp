@@ -1,7 +1,7 @@
 #include "page/CleanHistoryUIPage.h"
 
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

@@ -2,7 +2,7 @@
 
 #include "core/store/IgnoreList.h"
 #include "core/util/IconCache.h"
-#include "page/ListHeader.h"
+#include "site/ListHeader.h"
 
 namespace varnolith {
 

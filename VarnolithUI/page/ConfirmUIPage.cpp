@@ -5,11 +5,11 @@
 #include "core/engine/SoftEngHolder.h"
 #include "core/items/SoftItemProps.h"
 #include "core/util/IconCache.h"
-#include "page/CheckRowList.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteElements.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
+#include "site/CheckRowList.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteElements.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
 
 namespace varnolith {
 

@@ -6,9 +6,10 @@
 // shown, and tells the engine whether to repair the home page; Cancel and
 // closing change nothing but the list's order.
 #include "core/items/ConfirmRules.h"
-#include "page/ConfirmWindowIds.h"
-#include "page/SiteDialogFrame.h"
+#include "page/VarnolithUIPage.h"
 #include "resource.h"
+#include "site/SharedWindowIds.h"
+#include "site/SiteDialogFrame.h"
 
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     {
     }
 
-    static const wchar_t* XmlName() { return L"ConfirmWindow.xml"; }
+    static const wchar_t* XmlName() { return kConfirmWindowXml; }
     static int ContainerId() { return IDC_CONFIRM_CONTAINER; }
 
     // Frame hooks.

@@ -11,15 +11,16 @@
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
-#include "page/DrawIconCtrl.h"
-#include "page/OpenSiteDialogs.h"
-#include "page/PaviloObjectCreator.h"
 #include "page/ProxyMessageBox.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/ThemePath.h"
+#include "site/DialogEngine.h"
+#include "site/DrawIconCtrl.h"
+#include "site/OpenSiteDialogs.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/ThemePath.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -75,6 +76,17 @@ void CALLBACK OnStartScanTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
             page->OnStartScanTick(hwnd);
     });
 }
+
+// A dialog given no engine builds with the page's, when there is a page;
+// a dialog never makes one.
+Isite_engine* PageEngineForDialogs()
+{
+    return g_page ? g_page->GetUIEngine() : nullptr;
+}
+
+struct DialogEngineSourceRegistration {
+    DialogEngineSourceRegistration() { SetDefaultDialogEngineSource(&PageEngineForDialogs); }
+} g_dialogEngineSource;
 
 } // namespace
 

@@ -14,9 +14,9 @@
 #include "core/store/CleanFailList.h"
 #include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
-#include "page/AtlAdviser.h"
 #include "page/IgnoreListOwner.h"
 #include "page/SiteUIPageBase.h"
+#include "site/AtlAdviser.h"
 
 #include <map>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "page/VarnolithUIPage.h"
 
 #include "IVarnolithPopWndMgr.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
 #include "popup/PopWndMgr.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
 
 namespace varnolith {
 

@@ -9,8 +9,8 @@
 #include "core/items/SoftListUtil.h"
 #include "core/store/IgnoreList.h"
 #include "page/CleanIgnoreSoftUIPage.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
 
 #include <algorithm>
 

@@ -19,15 +19,15 @@
 #include "core/util/IconCache.h"
 #include "core/util/MergeSort.h"
 #include "core/util/SuitePaths.h"
-#include "page/CheckRowList.h"
 #include "page/CleanHistoryUIPage.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
 #include "page/UnSupportSoftUIPage.h"
+#include "site/CheckRowList.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
 
 namespace varnolith {
 

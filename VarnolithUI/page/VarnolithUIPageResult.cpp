@@ -6,15 +6,15 @@
 #include "page/VarnolithUIPage.h"
 
 #include "atl/ThemeFormat.h"
-#include "core/util/FileSizeText.h"
 #include "core/items/SoftItemProps.h"
 #include "core/suite/TarnisCommonBinding.h"
+#include "core/util/FileSizeText.h"
 #include "page/CleanFailUIPage.h"
 #include "page/RebootMsgBox.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
 
 #include <algorithm>
 

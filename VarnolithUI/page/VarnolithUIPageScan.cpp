@@ -8,7 +8,7 @@
 #include "core/items/SoftItemProps.h"
 #include "core/items/SoftListUtil.h"
 #include "page/ProxyMessageBox.h"
-#include "page/SiteElements.h"
+#include "site/SiteElements.h"
 
 namespace varnolith {
 

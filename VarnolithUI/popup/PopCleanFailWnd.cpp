@@ -4,9 +4,9 @@
 #include "VarnolithEng.h"
 #include "atl/BStr.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
 #include "resource.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
 
 #include <vector>
 
@@ -44,7 +44,7 @@ int CPopCleanFailWnd::GetWndType() const
 
 atl::CString CPopCleanFailWnd::GetXmlPath()
 {
-    return PopWndThemePath(L"CleanFailWindow.xml");
+    return PopWndThemePath(kCleanFailWindowXml);
 }
 
 BOOL CPopCleanFailWnd::AdviseCtrls()

@@ -6,9 +6,9 @@
 #include "core/engine/SoftEngProxy.h"
 #include "core/items/SoftItemProps.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
 #include "resource.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ int CPopConfirmWnd::GetWndType() const
 
 atl::CString CPopConfirmWnd::GetXmlPath()
 {
-    return PopWndThemePath(L"ConfirmWindow.xml");
+    return PopWndThemePath(kConfirmWindowXml);
 }
 
 BOOL CPopConfirmWnd::AdviseCtrls()

@@ -11,8 +11,8 @@
 #include "atl/ComPtr.h"
 #include "core/items/ConfirmRules.h"
 #include "core/items/SoftCatEntry.h"
-#include "page/ConfirmWindowIds.h"
 #include "popup/PopWndBase.h"
+#include "site/SharedWindowIds.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "popup/PopDeletedWnd.h"
 
 #include "IVarnolithPopWndMgr.h"
-#include "page/CleanHistoryRows.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
 #include "resource.h"
+#include "site/CleanHistoryRows.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

@@ -4,8 +4,8 @@
 // same window XML and template. llParam1 and llParam2 are not used; closing
 // always gives IDCANCEL.
 #include "core/store/CleanHistoryItem.h"
-#include "page/CheckRowList.h"
 #include "popup/PopWndBase.h"
+#include "site/CheckRowList.h"
 
 #include <memory>
 #include <vector>

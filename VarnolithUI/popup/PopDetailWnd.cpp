@@ -9,10 +9,10 @@
 #include "core/util/CommandLinePath.h"
 #include "core/util/FileSizeText.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
 #include "resource.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

@@ -4,14 +4,14 @@
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/util/SuiteFolder.h"
-#include "page/PaviloObjectCreator.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
-#include "page/ThemePath.h"
 #include "popup/PopWndMgr.h"
 #include "popup/SharedPopWnd.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
+#include "site/ThemePath.h"
 
 namespace varnolith {
 

@@ -1,8 +1,8 @@
-#include "page/SiteElements.h"
+#include "site/SiteElements.h"
 
 #include "atl/ComPtr.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

@@ -1,4 +1,4 @@
-#include "page/SiteSkin.h"
+#include "site/SiteSkin.h"
 
 #include "atl/BStr.h"
 

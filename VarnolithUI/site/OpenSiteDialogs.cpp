@@ -1,4 +1,4 @@
-#include "page/OpenSiteDialogs.h"
+#include "site/OpenSiteDialogs.h"
 
 #include "atl/CritSec.h"
 

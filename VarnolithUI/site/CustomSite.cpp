@@ -1,6 +1,6 @@
-#include "page/CustomSite.h"
+#include "site/CustomSite.h"
 
-#include "page/PaviloObjectCreator.h"
+#include "site/PaviloObjectCreator.h"
 
 namespace varnolith {
 

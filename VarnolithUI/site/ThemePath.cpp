@@ -1,4 +1,4 @@
-#include "page/ThemePath.h"
+#include "site/ThemePath.h"
 
 #include <cwchar>
 

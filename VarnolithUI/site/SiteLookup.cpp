@@ -1,4 +1,4 @@
-#include "page/SiteLookup.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

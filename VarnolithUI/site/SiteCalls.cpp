@@ -1,4 +1,4 @@
-#include "page/SiteCalls.h"
+#include "site/SiteCalls.h"
 
 #include "atl/BStr.h"
 

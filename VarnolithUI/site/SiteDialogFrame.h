@@ -26,12 +26,12 @@
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/util/SuiteFolder.h"
-#include "page/OpenSiteDialogs.h"
-#include "page/PaviloObjectCreator.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
-#include "page/ThemePath.h"
-#include "page/VarnolithUIPage.h"
+#include "site/DialogEngine.h"
+#include "site/OpenSiteDialogs.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
+#include "site/ThemePath.h"
 
 #include <vector>
 
@@ -154,9 +154,7 @@ protected:
     {
         if (m_uiEngine)
             return m_uiEngine.Get();
-        // The page only when there is one: a dialog never makes a page.
-        CVarnolithUIPage* page = FindVarnolithUIPage();
-        return page ? page->GetUIEngine() : nullptr;
+        return DefaultDialogEngine();
     }
 
     atl::ComPtr<PaviloUI::Isite_window> m_window;

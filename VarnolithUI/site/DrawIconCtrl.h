@@ -5,7 +5,7 @@
 // element id 10000.
 #include "atl/ComObject.h"
 #include "core/util/IconCache.h"
-#include "page/CustomSite.h"
+#include "site/CustomSite.h"
 
 namespace varnolith {
 

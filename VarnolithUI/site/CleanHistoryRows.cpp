@@ -1,10 +1,10 @@
-#include "page/CleanHistoryRows.h"
+#include "site/CleanHistoryRows.h"
 
 #include "core/store/SoftDateText.h"
 #include "core/util/IconCache.h"
-#include "page/ListHeader.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
+#include "site/ListHeader.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 

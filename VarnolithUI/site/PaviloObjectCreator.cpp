@@ -1,4 +1,4 @@
-#include "page/PaviloObjectCreator.h"
+#include "site/PaviloObjectCreator.h"
 
 #include "atl/ComPtr.h"
 

@@ -1,4 +1,4 @@
-#include "page/AtlAdviser.h"
+#include "site/AtlAdviser.h"
 
 #include "atl/Advise.h"
 

@@ -1,4 +1,4 @@
-#include "exam/HostCleanup.h"
+#include "core/trust/HostCleanup.h"
 
 #include "core/trust/TrustedShell.h"
 #include "core/util/PathText.h"

@@ -1,8 +1,8 @@
-#include "page/ListHeader.h"
+#include "site/ListHeader.h"
 
 #include "atl/BStr.h"
-#include "page/SiteCalls.h"
-#include "page/SiteSkin.h"
+#include "site/SiteCalls.h"
+#include "site/SiteSkin.h"
 
 namespace varnolith {
 

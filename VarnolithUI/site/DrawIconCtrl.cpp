@@ -1,4 +1,4 @@
-#include "page/DrawIconCtrl.h"
+#include "site/DrawIconCtrl.h"
 
 #include "atl/ComPtr.h"
 

@@ -4,7 +4,7 @@
 // ids, layout, texts and deletion, so both show one history alike.
 #include "PaviloUI/PaviloUI.h"
 #include "core/store/CleanHistoryItem.h"
-#include "page/CheckRowList.h"
+#include "site/CheckRowList.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "exam/ItemFollowUp.h"
+#include "core/items/ItemFollowUp.h"
 
 namespace varnolith {
 

@@ -1,4 +1,4 @@
-#include "page/SiteTemplate.h"
+#include "site/SiteTemplate.h"
 
 #include "atl/BStr.h"
 #include "atl/ComPtr.h"
