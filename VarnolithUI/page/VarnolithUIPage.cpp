@@ -8,6 +8,7 @@
 #include "core/suite/UtilShellHelper.h"
 #include "core/util/IconCache.h"
 #include "core/util/PathText.h"
+#include "core/util/RichText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
@@ -44,7 +45,6 @@ const wchar_t* const kResultXml = L"CleanResultWindow.xml";
 const wchar_t* const kProxyPath = L"Utils\\PaviloProxy.dll";
 const wchar_t* const kCloseQuestion = L"正在进行软件清理，您确认要退出？";
 const wchar_t* const kScanningFormat = L"%s正在扫描...";
-const wchar_t* const kScanningStyle = L"[.]color=rgb(68,68,68);fsize=14;bold=true;[/.]";
 
 // Extended style bits the page gives its elements.
 const DWORD kListStyleEx = 3;
@@ -548,7 +548,7 @@ void CVarnolithUIPage::StartScan()
         return; // nothing to scan with
     m_nextZoomTimerId = TIMER_ICON_ZOOM_BASE;
     m_scanAnimPhase = ScanAnimPhase::Zooming;
-    m_cleanFinished = FALSE;
+    m_clean.ClearFinished();
     m_listBuilt = FALSE;
     UnadviseAllRows();
     ClearLists();
@@ -593,8 +593,7 @@ void CVarnolithUIPage::ReleaseItems()
 {
     ClearLists();
     m_checked.clear();
-    m_cleanList.clear();
-    m_cleanOutcomes.clear();
+    m_clean.ReleaseItems();
 }
 
 void CVarnolithUIPage::ShowScanView()
@@ -624,7 +623,7 @@ void CVarnolithUIPage::ShowScanningTitle()
         return;
     CString text = GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_SCANING");
     if (text.empty())
-        text = atl::FormatString(kScanningFormat, kScanningStyle);
+        text = atl::FormatString(kScanningFormat, kRichDark14Bold);
     SetCtrlText(title.Get(), text.c_str());
     title->ModifyStyle(SITE_STYLE_VISIBLE, 0);
     title->Update(1);

@@ -11,6 +11,7 @@
 #include "atl/CritSec.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/engine/VarnolithHandler.h"
+#include "core/items/CleanRun.h"
 #include "core/store/CleanFailList.h"
 #include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
@@ -287,12 +288,8 @@ public:
     // The row of the index-th program of the clean list.
     void RemoveCleanedRow(int index);
     void RunFollowUps();
-    // The positive freed sizes of the programs reported removed.
-    ULONGLONG SumFreedSize() const;
-    // The programs the engine reported removed so far.
-    int CountRemovedSoft() const;
     void RefreshSoftList();
-    const SoftItemList& CleanList() const { return m_cleanList; }
+    const SoftItemList& CleanList() const { return m_clean.Items(); }
     const SoftItemList& FailedList() const { return m_failed; }
 
     // The result view: the first call fills its texts, the second shows it
@@ -345,12 +342,6 @@ private:
     // The row's own record when its user-data word is one; null otherwise.
     const SoftRowData* RowDataOf(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
-    // The position in the clean list of the program an outcome names (its
-    // key, or the item itself when it has none) that has no outcome yet; -1
-    // when there is none.
-    int FindCleanEntry(IVarnolithSoftItem* reported) const;
-    // The index-th program of the clean list was reported removed.
-    bool IsReportedRemoved(size_t index) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();
     void KillPageTimers();
@@ -444,22 +435,11 @@ private:
     BOOL m_slideStarted = FALSE;
     LONG m_slideLeft = kSlideIdleLeft;
     LONG m_slideTarget = 0;
-    // The clean: its programs, their keys and the array of pointers to them
-    // that the engine reads (kept alive until the next clean).
-    SoftItemList m_cleanList;
-    std::vector<atl::CString> m_cleanKeys;
-    std::vector<const wchar_t*> m_cleanKeyArray;
-    // By clean-list position: the item the engine reported it finished
-    // with, null until then.
-    SoftItemList m_cleanOutcomes;
-    DWORD m_cleanStartTick = 0;
-    DWORD m_cleanEndTick = 0;
-    // -1 until the first clean; then the number of outcomes booked.
-    int m_currentCleanIndex = -1;
+    // The clean: its programs, their keys and the key array the engine
+    // reads, the outcomes, the tally, the span and the end.
+    CCleanRun m_clean;
     // The engine's events count only for the scan or clean the page runs.
     BOOL m_scanRunning = FALSE;
-    BOOL m_cleanRunning = FALSE;
-    BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;
     BOOL m_statsOriginSent = FALSE;
 };

@@ -252,7 +252,7 @@ void CVarnolithUIPage::CleanMovieTick(HWND hwnd)
         PlayCleanMovie(TRUE);
     }
     // The engine's own end and the time measured, never a number of ticks.
-    if (::GetTickCount() - m_cleanMovieStart < kCleanMovieMinMs || !m_cleanFinished)
+    if (::GetTickCount() - m_cleanMovieStart < kCleanMovieMinMs || !m_clean.IsFinished())
         return;
     m_cleanMovieStarted = FALSE;
     PlayCleanMovie(FALSE);
@@ -282,7 +282,7 @@ void CVarnolithUIPage::SlideTick(HWND hwnd)
 {
     if (!m_slideStarted) {
         ::Sleep(kSlideWaitMs);
-        ShowResultView(CountRemovedSoft(), FALSE, TRUE);
+        ShowResultView(m_clean.RemovedCount(), FALSE, TRUE);
         RECT picture{};
         GetResultPictureRect(picture);
         m_slideTarget = picture.left;
@@ -304,7 +304,7 @@ void CVarnolithUIPage::SlideTick(HWND hwnd)
     m_slideStarted = FALSE;
     ::KillTimer(hwnd, TIMER_TITLE_SLIDE);
     m_cleanAnimPhase = CleanAnimPhase::Idle;
-    ShowResultView(CountRemovedSoft(), TRUE, FALSE);
+    ShowResultView(m_clean.RemovedCount(), TRUE, FALSE);
 }
 
 void CVarnolithUIPage::ClearMoveRecords()

@@ -102,11 +102,7 @@ LONG CVarnolithUIPage::OnShowIgnoreList()
 
 IVarnolithSoftItem* CVarnolithUIPage::FindIgnoredSoft(const wchar_t* key)
 {
-    for (const auto& item : m_ignored) {
-        if (item && EqualsNoCase(item->GetKey(), key))
-            return item.Get();
-    }
-    return nullptr;
+    return FindSoftByKey(m_ignored, key);
 }
 
 void CVarnolithUIPage::AddRestoredKey(const wchar_t* key)

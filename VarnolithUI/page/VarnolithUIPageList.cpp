@@ -18,6 +18,7 @@
 #include "core/util/FileSizeText.h"
 #include "core/util/IconCache.h"
 #include "core/util/MergeSort.h"
+#include "core/util/RichText.h"
 #include "core/util/SuitePaths.h"
 #include "page/CleanHistoryUIPage.h"
 #include "page/UnSupportSoftUIPage.h"
@@ -43,11 +44,7 @@ const DWORD kTextStyleEx = 0x200;
 const DWORD kRowTextStyleEx = 0x200 | 0x8000;
 const int kIconSize = 48;
 const wchar_t* const kRowSkin = L"varnolith_panel_list_item";
-const wchar_t* const kGray = L"[.]color=rgb(128,128,128);fsize=-12;bold=false;[/.]";
-const wchar_t* const kRed = L"[.]color=rgb(248,0,0);fsize=-12;bold=false;[/.]";
-const wchar_t* const kOrange = L"[.]color=rgb(255,102,0);fsize=-12;bold=false;[/.]";
-const wchar_t* const kSummaryDark = L"[.]color=rgb(68,68,68);fsize=14;bold=true;[/.]";
-const wchar_t* const kSummaryOrange = L"[.]color=rgb(255,102,0);fsize=14;bold=true;[/.]";
+const LONG kTitleLinkGap = 10;
 const wchar_t* const kKeptDefault = L"必备 建议保留";
 const wchar_t* const kStatsOrigin = L"&from=varnolithtab";
 
@@ -391,15 +388,15 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
             const CString source = GetSoftSource(item);
             const CString text =
                 source.IsEmpty()
-                    ? atl::FormatString(L"%s来源 %s%s", kGray, kGray,
+                    ? atl::FormatString(L"%s来源 %s%s", kRichGray12pt, kRichGray12pt,
                                         GetSkinString(m_mainResources.Get(), L"IDI_STR_SRC_UNKNOWN").c_str())
-                    : atl::FormatString(L"%s来源 %s%s", kGray, kRed, source.c_str());
+                    : atl::FormatString(L"%s来源 %s%s", kRichGray12pt, kRichRed12pt, source.c_str());
             SetCtrlText(detail.Get(), text.c_str());
         } else {
             CString number, unit;
             FormatFileSizeParts(GetSoftSize(item), number, unit);
             SetCtrlText(detail.Get(),
-                        atl::FormatString(L"%s占用%s%s%s%s空间", kGray, kOrange, number.c_str(), unit.c_str(), kGray)
+                        atl::FormatString(L"%s占用%s%s%s%s空间", kRichGray12pt, kRichOrange12pt, number.c_str(), unit.c_str(), kRichGray12pt)
                             .c_str());
             SetSiteToolTip(detail.Get(), atl::FormatString(L"占用 %s %s 空间", number.c_str(), unit.c_str()).c_str());
         }
@@ -494,11 +491,9 @@ void CVarnolithUIPage::ShowListView()
 
 void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom)
 {
-    auto placeRightOf = [anchorTopBottom](IUnknown* element, IUnknown* anchor) {
-        const RECT a = GetSiteRect(anchor);
-        const RECT r = GetSiteRect(element);
-        SetSiteRect(element, RECT{a.right + 10, anchorTopBottom ? a.top : r.top, a.right + 10 + (r.right - r.left),
-                                  anchorTopBottom ? a.bottom : r.bottom});
+    const RightOfLine line = anchorTopBottom ? RightOfLine::AnchorSpan : RightOfLine::Own;
+    auto placeRightOf = [line](IUnknown* element, IUnknown* anchor) {
+        PlaceRightOf(element, anchor, kTitleLinkGap, line);
     };
     ComPtr<Isite> historyLink = GetChildSite(m_titlePanel.Get(), IDC_BTN_HISTORY, FALSE);
     if (historyLink) {
@@ -528,8 +523,8 @@ void CVarnolithUIPage::UpdateSummaryText()
     if (!title)
         return;
     const int a = m_categoryCounts[0], r = m_categoryCounts[1], s = m_categoryCounts[2], k = m_categoryCounts[3];
-    const wchar_t* const d = kSummaryDark;
-    const wchar_t* const o = kSummaryOrange;
+    const wchar_t* const d = kRichDark14Bold;
+    const wchar_t* const o = kRichOrange14Bold;
     CString text;
     if (a > 0 && r == 0)
         text = atl::FormatString(L"%s发现%s %d %s个捆绑推广的软件，建议将其清理", d, o, a, d);

@@ -4,6 +4,7 @@
 #include "atl/ThemeFormat.h"
 #include "core/engine/EngineValue.h"
 #include "core/engine/SoftListCallback.h"
+#include "core/items/CleanRun.h"
 #include "core/items/DefaultProgramRepair.h"
 #include "core/items/ItemFollowUp.h"
 #include "core/items/SoftItemProps.h"
@@ -16,6 +17,7 @@
 #include "popup/PopWndMgr.h"
 #include "popup/SharedPopWnd.h"
 #include "resource.h"
+#include "site/CheckRowList.h"
 #include "site/DrawIconCtrl.h"
 #include "site/SiteCalls.h"
 #include "site/SiteLookup.h"
@@ -76,7 +78,8 @@ CPopMiniWnd::~CPopMiniWnd()
 {
     m_list.Reset();
     m_progress.Detach();
-    m_cleaningKeys.clear();
+    // The clean's items go before the engine that made them.
+    m_clean.ReleaseItems();
     if (m_proxy)
         m_proxy->UnloadEngine();
 }
@@ -113,7 +116,7 @@ BOOL CPopMiniWnd::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     case WM_TIMER:
         // Anyone can post a tick: each acts only while its timer runs.
         if (wp == TIMER_MINI_PROGRESS) {
-            if (m_cleaning && !m_closing)
+            if (m_clean.IsRunning() && !m_closing)
                 m_progress.Step();
             result = 0;
             return TRUE;
@@ -396,9 +399,9 @@ void CPopMiniWnd::SetRowName(Isite_panel* row, const SoftCatEntry& entry)
 
 BOOL CPopMiniWnd::HasCheckedRow()
 {
-    const int count = GetListCount(m_list.Get());
+    const int count = ListRowCount(m_list.Get());
     for (int i = 0; i < count; ++i) {
-        ComPtr<Isite> row = GetListItem(m_list.Get(), i);
+        ComPtr<Isite> row = ListRow(m_list.Get(), i);
         if (GetSiteCheck(GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK).Get()) != 0)
             return TRUE;
     }
@@ -433,9 +436,9 @@ void CPopMiniWnd::OnRowCheck(IDispatch* sender)
 std::vector<SoftCatEntry> CPopMiniWnd::GetCheckedEntries()
 {
     std::vector<SoftCatEntry> entries;
-    const int count = GetListCount(m_list.Get());
+    const int count = ListRowCount(m_list.Get());
     for (int i = 0; i < count; ++i) {
-        ComPtr<Isite> row = GetListItem(m_list.Get(), i);
+        ComPtr<Isite> row = ListRow(m_list.Get(), i);
         IVarnolithSoftItem* item = RowItem(row.Get());
         if (!item || GetSiteCheck(GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK).Get()) == 0)
             continue;
@@ -460,28 +463,25 @@ void CPopMiniWnd::OnClean()
                        static_cast<__int64>(reinterpret_cast<UINT_PTR>(m_proxy.Get())), FALSE, &result);
     }
     ShowCtrl(FALSE, IDC_MINI_MASK);
-    if (!manager || result != IDOK || selection.empty() || m_closing || m_cleaning)
+    if (!manager || result != IDOK || selection.empty() || m_closing || m_clean.IsRunning())
         return;
 
-    m_cleaningKeys.clear();
+    CCleanRun::ItemList items;
     for (const SoftCatEntry& entry : selection)
-        m_cleaningKeys.push_back(atl::CString(entry.item ? entry.item->GetKey() : nullptr));
-    std::vector<const wchar_t*> keys;
-    for (const atl::CString& key : m_cleaningKeys)
-        keys.push_back(key.c_str());
+        items.push_back(entry.item);
+    m_clean.Begin(items);
     if (selection.size() < offered)
         UncheckDroppedRows(selection);
     ShowCleaningState();
     DisableForClean();
+    const std::vector<const wchar_t*>& keys = m_clean.KeyArray();
     const int count = static_cast<int>(keys.size());
     ShowCtrl(TRUE, IDC_MINI_PROGRESS);
     m_progress.Start(count);
     ::SetTimer(m_hWnd, TIMER_MINI_PROGRESS, kTimerPeriodMs, nullptr);
-    m_cleaning = TRUE;
-    m_startTick = ::GetTickCount();
-    m_done = 0;
-    m_bytes = 0;
-    ReportStats(nullptr, GetProcessStatsCache(), STATS_MINI_CLEAN, &m_cleaningKeys, 0);
+    m_clean.MarkRunning();
+    m_clean.MarkStart(::GetTickCount());
+    ReportStats(nullptr, GetProcessStatsCache(), STATS_MINI_CLEAN, &m_clean.Keys(), 0);
     // The engine copies the keys before the call returns; the outcomes come
     // as sent messages.
     if (IVarnolithEngine* engine = m_proxy->Engine())
@@ -490,9 +490,9 @@ void CPopMiniWnd::OnClean()
 
 void CPopMiniWnd::UncheckDroppedRows(const std::vector<SoftCatEntry>& selection)
 {
-    const int count = GetListCount(m_list.Get());
+    const int count = ListRowCount(m_list.Get());
     for (int i = 0; i < count; ++i) {
-        ComPtr<Isite> row = GetListItem(m_list.Get(), i);
+        ComPtr<Isite> row = ListRow(m_list.Get(), i);
         ComPtr<Isite> box = GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK);
         if (!box || GetSiteCheck(box.Get()) == 0)
             continue;
@@ -534,9 +534,9 @@ void CPopMiniWnd::ShowCleaningState()
 void CPopMiniWnd::DisableForClean()
 {
     SetCtrlDisabled(TRUE, IDC_MINI_BTN_CLEAN);
-    const int count = GetListCount(m_list.Get());
+    const int count = ListRowCount(m_list.Get());
     for (int i = 0; i < count; ++i) {
-        ComPtr<Isite> row = GetListItem(m_list.Get(), i);
+        ComPtr<Isite> row = ListRow(m_list.Get(), i);
         SetElementDisabled(GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK).Get(), TRUE);
         SetElementDisabled(GetChildCtrl(row.Get(), IDC_MINI_ROW_NAME).Get(), TRUE);
         SetElementDisabled(row.Get(), TRUE);
@@ -546,30 +546,22 @@ void CPopMiniWnd::DisableForClean()
 LRESULT CPopMiniWnd::OnItemState(IVarnolithSoftItem* item)
 {
     // Only outcomes of this window's clean, of the programs it handed over.
-    if (m_closing || !m_cleaning || (item && !IsKeyBeingCleaned(item->GetKey())))
+    if (m_closing || !m_clean.IsRunning() || (item && !m_clean.HoldsKey(item->GetKey())))
         return 0;
     if (item) {
-        const bool failed = IsFailedCleanState(item->GetCleanState());
         // A failure that leaves the program in place is in the proxy's
         // clean-fail store already; a program that is gone is history.
-        const bool gone = !failed || !IsSoftInstalled(item);
-        if (!failed) {
-            ++m_done;
-            m_bytes += GetSoftSize(item);
-        }
-        if (gone)
+        const CleanOutcome outcome = CleanOutcomeOf(item);
+        if (!outcome.failed)
+            m_clean.TallyRemoved(GetSoftSize(item));
+        if (outcome.gone)
             WriteCleanHistoryEntry(item);
         // Only a default that is really gone is handed to another program.
-        if (gone && IsSoftDefaultProgram(item))
+        if (outcome.gone && IsSoftDefaultProgram(item))
             RepairDefaultPrograms(item);
     }
     m_progress.OnItemDone();
     return 0;
-}
-
-bool CPopMiniWnd::IsKeyBeingCleaned(const wchar_t* key) const
-{
-    return ContainsNoCase(m_cleaningKeys, key);
 }
 
 void CPopMiniWnd::RepairDefaultPrograms(IVarnolithSoftItem* item)
@@ -580,7 +572,7 @@ void CPopMiniWnd::RepairDefaultPrograms(IVarnolithSoftItem* item)
     m_proxy->GetItemsOfClass(GetSoftClassId(item).c_str(), group);
     RepairDefaultProgram(
         item, group,
-        [this](const SoftCatEntry& candidate) { return IsKeyBeingCleaned(candidate.item->GetKey()); },
+        [this](const SoftCatEntry& candidate) { return m_clean.HoldsKey(candidate.item->GetKey()); },
         [this](const wchar_t* key, const wchar_t* classId) {
             return m_proxy->SetDefaultProgram(key, classId) != FALSE;
         });
@@ -589,14 +581,12 @@ void CPopMiniWnd::RepairDefaultPrograms(IVarnolithSoftItem* item)
 LRESULT CPopMiniWnd::OnCleanEnd()
 {
     // Only the end of the clean this window started, once.
-    if (m_closing || !m_cleaning)
+    if (m_closing || !m_clean.TakeEnd())
         return 0;
     ::KillTimer(m_hWnd, TIMER_MINI_PROGRESS);
-    m_cleaning = FALSE;
-    m_startTick = ::GetTickCount() - m_startTick;
+    m_clean.MarkFinished(::GetTickCount());
     ShowResultView();
     RunItemFollowUp(GetCheckedEntries());
-    m_cleaningKeys.clear();
     // Only this window's own warning or detail window: the page's of the
     // same process stays.
     ComPtr<IVarnolithPopWndMgr> manager = GetExistingPopWndMgr();
@@ -613,8 +603,8 @@ void CPopMiniWnd::ShowResultView()
         image->Play(0, 0);
         image->Update(1);
     }
-    const int seconds = std::max<int>(1, static_cast<int>(m_startTick / 1000));
-    ShowResultTexts(m_done, seconds, FormatMiniSizeText(static_cast<INT64>(m_bytes)));
+    ShowResultTexts(m_clean.RemovedCount(), m_clean.Seconds(),
+                    FormatMiniSizeText(static_cast<INT64>(m_clean.RemovedBytes())));
     ShowCtrl(FALSE, IDC_MINI_FINDINGS);
     ShowCtrl(TRUE, IDC_MINI_RESULT);
     if (!m_compact)
@@ -748,7 +738,7 @@ void CPopMiniWnd::CloseWnd(int nResult)
 {
     if (m_closing)
         return;
-    if (m_cleaning) {
+    if (m_clean.IsRunning()) {
         ComPtr<IVarnolithPopWndMgr> manager = GetExistingPopWndMgr();
         if (!manager)
             return;
@@ -761,6 +751,7 @@ void CPopMiniWnd::CloseWnd(int nResult)
     m_closing = TRUE;
     ::KillTimer(m_hWnd, TIMER_MINI_PROGRESS);
     ::KillTimer(m_hWnd, TIMER_MINI_FOCUS);
+    m_clean.ReleaseItems();
     m_proxy->UnloadEngine();
     m_list.Reset();
     m_progress.Detach();

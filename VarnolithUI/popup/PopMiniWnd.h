@@ -11,6 +11,7 @@
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
 #include "core/engine/SoftEngProxy.h"
+#include "core/items/CleanRun.h"
 #include "core/items/SoftCatEntry.h"
 #include "popup/PopWndBase.h"
 #include "popup/ProgressAnimator.h"
@@ -101,7 +102,6 @@ private:
     void DisableForClean();
     LRESULT OnItemState(IVarnolithSoftItem* item);
     void RepairDefaultPrograms(IVarnolithSoftItem* item);
-    bool IsKeyBeingCleaned(const wchar_t* key) const;
     LRESULT OnCleanEnd();
     void ShowResultView();
     void ShowResultTexts(int done, int seconds, const atl::CString& sizeText);
@@ -121,14 +121,10 @@ private:
     CProgressAnimator m_progress;
     atl::ComPtr<CSoftEngProxy> m_proxy;
     BOOL m_scanning = FALSE; // the scan of WM_INITDIALOG runs
-    BOOL m_cleaning = FALSE;
-    int m_done = 0;
-    ULONGLONG m_bytes = 0;
-    DWORD m_startTick = 0; // the elapsed milliseconds once the clean is over
+    CCleanRun m_clean;
     BOOL m_compact = FALSE;
     BOOL m_closing = FALSE;
     BOOL m_focusPending = FALSE; // the focus timer has not ticked yet
-    std::vector<atl::CString> m_cleaningKeys;
 
     int m_modalDepth = 0;
     UINT m_modalType = 0;

@@ -504,28 +504,6 @@ void RemoveListItem(Isite_list* list, IUnknown* item)
     list->Relayout();
 }
 
-int GetListCount(Isite_list* list)
-{
-    int count = 0;
-    if (!list || FAILED(list->GetCount(&count)))
-        return 0;
-    return count;
-}
-
-ComPtr<Isite> GetListItem(Isite_list* list, int index)
-{
-    ComPtr<Isite> item;
-    if (!list)
-        return item;
-    VARIANT at;
-    ::VariantInit(&at);
-    at.vt = VT_INT;
-    at.intVal = index;
-    if (FAILED(list->GetItem(at, item.Put())))
-        item.Reset();
-    return item;
-}
-
 void SetListHeader(Isite_list* list, IUnknown* header)
 {
     ComPtr<Isite> site = AsElement<Isite>(header);

@@ -210,8 +210,6 @@ BOOL AttachInterface(IUnknown* from, atl::ComPtr<I>& to)
 void AddListItem(PaviloUI::Isite_list* list, IUnknown* item);
 void AddListItemAndRelayout(PaviloUI::Isite_list* list, IUnknown* item);
 void RemoveListItem(PaviloUI::Isite_list* list, IUnknown* item);
-int GetListCount(PaviloUI::Isite_list* list);
-atl::ComPtr<PaviloUI::Isite> GetListItem(PaviloUI::Isite_list* list, int index);
 void SetListHeader(PaviloUI::Isite_list* list, IUnknown* header);
 void SetListAttr(IUnknown* list);
 

@@ -140,6 +140,24 @@ void SetSiteRect(IUnknown* element, const RECT& rect)
         site->SetRect(&rect, 1);
 }
 
+void PlaceRightOf(IUnknown* element, IUnknown* anchor, LONG gap, RightOfLine line)
+{
+    const RECT a = GetSiteRect(anchor);
+    RECT r = GetSiteRect(element);
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    r.left = a.right + gap;
+    r.right = r.left + width;
+    if (line == RightOfLine::AnchorTop) {
+        r.top = a.top;
+        r.bottom = r.top + height;
+    } else if (line == RightOfLine::AnchorSpan) {
+        r.top = a.top;
+        r.bottom = a.bottom;
+    }
+    SetSiteRect(element, r);
+}
+
 void SetSiteHandCursor(IUnknown* text)
 {
     if (ComPtr<Isite_text> site = AsSite<Isite_text>(text))

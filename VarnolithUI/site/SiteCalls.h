@@ -35,6 +35,14 @@ void EnableActionButton(IUnknown* button, BOOL enable);
 RECT GetSiteRect(IUnknown* element); // empty for no element
 void SetSiteRect(IUnknown* element, const RECT& rect);
 void SetSiteHandCursor(IUnknown* text);
+// Which line an element placed right of an anchor stands on.
+enum class RightOfLine {
+    Own,        // its own top and bottom
+    AnchorTop,  // the anchor's top, its own height
+    AnchorSpan, // the anchor's top and bottom
+};
+// element keeps its width and goes gap pixels right of anchor.
+void PlaceRightOf(IUnknown* element, IUnknown* anchor, LONG gap, RightOfLine line);
 // The image plays movie with count frames of delayMs each (Play mode 1
 // loops, 2 plays once); returns FALSE when the delays could not be made.
 BOOL PlaySiteMovie(IUnknown* image, IUnknown* movie, int count, UINT delayMs, int mode);
