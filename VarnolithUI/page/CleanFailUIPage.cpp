@@ -1,7 +1,7 @@
 #include "page/CleanFailUIPage.h"
 
 #include "site/CheckRowList.h"
-#include "site/ListHeader.h"
+#include "site/CleanFailHeader.h"
 #include "site/SiteSkin.h"
 
 namespace varnolith {
@@ -14,11 +14,6 @@ namespace {
 enum : int { kIconGap = 6 };
 enum : DWORD {
     kNameStyleEx = 0x200 | 0x8000,
-};
-
-const ListHeaderColumn kColumns[] = {
-    {0, 298, L"IDS_CLEANFAIL_COLUMN_NAME"},
-    {298, 398, L"IDS_CLEANFAIL_COLUMN_VERSION"},
 };
 
 } // namespace
@@ -49,9 +44,7 @@ void CCleanFailUIPage::CreateListHeader()
 {
     if (m_headerBuilt || !m_list)
         return;
-    ListHeaderLayout layout = {kColumns, 2, 3, 100, -6};
-    layout.height = 26;
-    BuildListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), layout);
+    BuildCleanFailHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), false);
     m_headerBuilt = TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "site/SiteElements.h"
 #include "site/SiteSkin.h"
 #include "site/SiteTemplate.h"
+#include "site/SoftIconSpot.h"
 
 namespace varnolith {
 
@@ -155,16 +156,9 @@ bool CConfirmUIPage::AddItemRow(IVarnolithSoftItem* item)
 
     ComPtr<Isite_image> fallback = GetChildImage(row.Get(), IDC_CONFIRM_ROW_ICON, FALSE);
     HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(square, row.As<Isite_panel>().Get()) : nullptr;
-    if (drawn) {
-        ShowSite(fallback.Get(), FALSE);
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else if (fallback) {
-        SetSiteRect(fallback.Get(), square);
-        fallback->SetImage(GetResourceImage(m_resources.Get(), L"IDI_ITEM_DEFAULT_ICON").Get());
-        ShowSite(fallback.Get(), TRUE);
-    }
+    ShowIconOrDefault(IconSpot{row.As<Isite_panel>().Get(), fallback.Get(), square, kIconSize}, icon,
+                      PlaceUnderIcon::Hidden, GetResourceImage(m_resources.Get(), L"IDI_ITEM_DEFAULT_ICON").Get(),
+                      true);
 
     if (ComPtr<Isite> name = GetChildSite(row.Get(), IDC_CONFIRM_ROW_NAME, FALSE)) {
         SetCtrlText(name.Get(), item->GetName());

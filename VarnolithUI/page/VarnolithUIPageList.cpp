@@ -29,6 +29,7 @@
 #include "site/SiteLookup.h"
 #include "site/SiteSkin.h"
 #include "site/SiteTemplate.h"
+#include "site/SoftIconSpot.h"
 
 namespace varnolith {
 
@@ -357,16 +358,10 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
 
     if (ComPtr<Isite_image> iconElement = GetChildImage(row, IDC_ROW_ICON, FALSE)) {
         HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-        CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(GetSiteRect(iconElement.Get()), row) : nullptr;
-        if (drawn) {
-            drawn->SetIcon(icon);
-            drawn->SetSize(kIconSize, kIconSize);
+        if (CDrawIconCtrl* drawn = ShowIconOrDefault(
+                IconSpot{row, iconElement.Get(), GetSiteRect(iconElement.Get()), kIconSize}, icon,
+                PlaceUnderIcon::Emptied, GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get(), false, false))
             drawn->SetStretch(FALSE);
-            iconElement->SetImage(nullptr);
-            ShowSite(iconElement.Get(), FALSE);
-        } else {
-            iconElement->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
-        }
     }
 
     const CString name(item->GetName());

@@ -25,7 +25,6 @@ public:
 
 private:
     void CreateListHeader();
-    void FillListHeader(PaviloUI::Isite_column* header);
     void AddFailRow(IVarnolithSoftItem* item);
 
     atl::ComPtr<PaviloUI::Isite_list> m_list;

@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "site/DrawIconCtrl.h"
 #include "site/SiteCalls.h"
+#include "site/SoftIconSpot.h"
 
 #include <algorithm>
 
@@ -220,17 +221,8 @@ bool CPopConfirmWnd::AddProgramRow(IUnknown* templ, const SoftCatEntry& entry)
     const RECT square{iconLeft, rowRect.top + kIconTop, iconLeft + kIconSize, rowRect.top + kIconTop + kIconSize};
     ComPtr<Isite> image = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_ICON);
     HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(square, row.As<Isite_panel>().Get()) : nullptr;
-    if (drawn) {
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-        ShowElement(image.Get(), FALSE);
-    } else {
-        MoveElement(image.Get(), square.left, square.top, kIconSize, kIconSize);
-        if (ComPtr<Isite_image> picture = image.As<Isite_image>())
-            picture->SetImage(GetResImage(L"IDI_ITEM_DEFAULT_ICON").Get());
-        ShowElement(image.Get(), TRUE);
-    }
+    ShowIconOrDefault(IconSpot{row.As<Isite_panel>().Get(), image.Get(), square, kIconSize}, icon,
+                      PlaceUnderIcon::Hidden, GetResImage(L"IDI_ITEM_DEFAULT_ICON").Get(), true);
 
     ComPtr<Isite> name = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_NAME);
     SetElementText(name.Get(), item->GetName());

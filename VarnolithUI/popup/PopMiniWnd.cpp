@@ -21,6 +21,7 @@
 #include "site/DrawIconCtrl.h"
 #include "site/SiteCalls.h"
 #include "site/SiteLookup.h"
+#include "site/SoftIconSpot.h"
 
 #include <algorithm>
 
@@ -355,21 +356,9 @@ void CPopMiniWnd::AddRow(IUnknown* templ, const SoftCatEntry& entry)
 void CPopMiniWnd::SetRowIcon(Isite_panel* row, IVarnolithSoftItem* item)
 {
     ComPtr<Isite> place = GetChildCtrl(row, IDC_MINI_ROW_ICON);
-    ComPtr<Isite_image> picture = place.As<Isite_image>();
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    if (icon && place) {
-        if (CDrawIconCtrl* drawn = CDrawIconCtrl::CreateInSite(GetElementRect(place.Get()), row)) {
-            drawn->SetIcon(icon);
-            drawn->SetSize(kIconSize, kIconSize);
-            if (picture)
-                picture->SetImage(nullptr);
-            ShowElement(place.Get(), FALSE);
-            return;
-        }
-    }
-    if (picture)
-        picture->SetImage(GetResImage(L"IDI_DEFAULT_SOFT_ICON").Get());
-    ShowElement(place.Get(), TRUE);
+    HICON icon = place ? GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize) : nullptr;
+    ShowIconOrDefault(IconSpot{row, place.Get(), GetElementRect(place.Get()), kIconSize}, icon,
+                      PlaceUnderIcon::Emptied, GetResImage(L"IDI_DEFAULT_SOFT_ICON").Get(), false);
 }
 
 void CPopMiniWnd::SetRowName(Isite_panel* row, const SoftCatEntry& entry)

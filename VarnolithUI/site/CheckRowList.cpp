@@ -1,4 +1,5 @@
 #include "site/CheckRowList.h"
+#include "site/SoftIconSpot.h"
 
 #include "core/util/IconCache.h"
 #include "site/DrawIconCtrl.h"
@@ -78,16 +79,8 @@ RECT PlaceRowSoftIcon(Isite_panel* parent, Isite_image* place, LONG left, IVarno
     box.left = left;
     box.right = left + width;
     HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(box, parent) : nullptr;
-    if (drawn) {
-        place->ModifyStyle(0, SITE_STYLE_VISIBLE);
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else {
-        place->SetRect(&box, 1);
-        place->SetImage(GetResourceImage(resources, L"IDI_ITEM_DEFAULT_ICON").Get());
-        place->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    }
+    ShowIconOrDefault(IconSpot{parent, place, box, kIconSize}, icon, PlaceUnderIcon::Hidden,
+                      GetResourceImage(resources, L"IDI_ITEM_DEFAULT_ICON").Get(), true);
     return box;
 }
 
@@ -169,16 +162,9 @@ void FillCheckRow(Isite_list* list, Isite_panel* row, Isite_resource* resources,
     }
     const LONG iconTop = panelRect.top + (panelRect.bottom - panelRect.top - kIconSize) / 2;
     const RECT iconBox{iconLeft, iconTop, iconLeft + kIconSize, iconTop + kIconSize};
-    CDrawIconCtrl* drawn = content.icon ? CDrawIconCtrl::CreateInSite(iconBox, panel.Get()) : nullptr;
-    if (drawn) {
-        drawn->SetIcon(content.icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else if (ComPtr<Isite_image> image = GetChildImage(panel.Get(), ids.defaultIcon, FALSE)) {
-        if (content.moveDefaultIcon)
-            image->SetRect(&iconBox, 1);
-        image->SetImage(GetResourceImage(resources, L"IDI_DEFAULT_SOFT_ICON").Get());
-        image->ModifyStyle(SITE_STYLE_VISIBLE, 0);
-    }
+    ComPtr<Isite_image> place = GetChildImage(panel.Get(), ids.defaultIcon, FALSE);
+    ShowIconOrDefault(IconSpot{panel.Get(), place.Get(), iconBox, kIconSize}, content.icon, PlaceUnderIcon::Kept,
+                      GetResourceImage(resources, L"IDI_DEFAULT_SOFT_ICON").Get(), content.moveDefaultIcon);
 
     if (ComPtr<Isite_text> name = GetChildText(panel.Get(), ids.name, FALSE)) {
         MoveLeftTo(name.Get(), iconBox.right + kGap);
