@@ -13,6 +13,7 @@
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
 #include "page/ProxyMessageBox.h"
+#include "site/CheckRowList.h"
 #include "site/DialogEngine.h"
 #include "site/DrawIconCtrl.h"
 #include "site/OpenSiteDialogs.h"
@@ -674,16 +675,9 @@ void CVarnolithUIPage::UnadviseAllRows()
 {
     if (!m_mainList)
         return;
-    int count = 0;
-    if (FAILED(m_mainList->GetCount(&count)))
-        return;
+    const int count = ListRowCount(m_mainList.Get());
     for (int i = 0; i < count; ++i) {
-        VARIANT index;
-        ::VariantInit(&index);
-        index.vt = VT_INT;
-        index.intVal = i;
-        ComPtr<Isite> row;
-        if (SUCCEEDED(m_mainList->GetItem(index, row.Put())) && row)
+        if (ComPtr<Isite> row = ListRow(m_mainList.Get(), i))
             UnadviseRowControls(row.Get());
     }
 }

@@ -1,6 +1,5 @@
 #include "popup/PopWndBase.h"
 
-#include "atl/Advise.h"
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/util/SuiteFolder.h"
@@ -249,36 +248,14 @@ void CPopWndBase::CloseWnd(int nResult)
 
 // ---- connections --------------------------------------------------------
 
-ComPtr<IUnknown> CPopWndBase::Identity(IUnknown* element)
-{
-    return AsElement<IUnknown>(element);
-}
-
 BOOL CPopWndBase::AdviseElement(IUnknown* element)
 {
-    ComPtr<IUnknown> identity = Identity(element);
-    if (!identity)
-        return FALSE;
-    DWORD cookie = 0;
-    if (FAILED(atl::AtlAdvise(identity.Get(), SinkUnknown(), DIID_Isite_events, &cookie)))
-        return FALSE;
-    m_connections.push_back(Connection{identity, cookie});
-    return TRUE;
+    return SUCCEEDED(m_connections.Advise(SinkUnknown(), element)) ? TRUE : FALSE;
 }
 
 BOOL CPopWndBase::UnadviseElement(IUnknown* element)
 {
-    ComPtr<IUnknown> identity = Identity(element);
-    if (!identity)
-        return FALSE;
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->element.Get() != identity.Get())
-            continue;
-        Connection gone = *it;
-        m_connections.erase(it);
-        return SUCCEEDED(atl::AtlUnadvise(gone.element.Get(), DIID_Isite_events, gone.cookie));
-    }
-    return FALSE;
+    return m_connections.Unadvise(element);
 }
 
 BOOL CPopWndBase::AdviseCtrl(int id)
@@ -293,10 +270,7 @@ BOOL CPopWndBase::UnadviseCtrl(int id)
 
 void CPopWndBase::UnadviseAll()
 {
-    std::vector<Connection> connections;
-    connections.swap(m_connections);
-    for (const Connection& c : connections)
-        atl::AtlUnadvise(c.element.Get(), DIID_Isite_events, c.cookie);
+    m_connections.UnadviseAll();
 }
 
 // ---- element helpers ----------------------------------------------------

@@ -15,6 +15,7 @@
 #include "atl/ComPtr.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
+#include "site/AtlAdviser.h"
 
 #include <vector>
 
@@ -123,15 +124,9 @@ protected:
     };
 
 private:
-    struct Connection {
-        atl::ComPtr<IUnknown> element; // COM identity
-        DWORD cookie;
-    };
-
     LRESULT OnInitDialog();
     void LeaveCall();
     void UnadviseAll();
-    static atl::ComPtr<IUnknown> Identity(IUnknown* element);
 
     atl::ComPtr<PaviloUI::Isite_window> m_siteRoot;
     atl::ComPtr<PaviloUI::Isite_list> m_container;
@@ -148,7 +143,7 @@ private:
     __int64 m_llParam1 = 0;
     __int64 m_llParam2 = 0;
 
-    std::vector<Connection> m_connections;
+    CAtlAdviser m_connections;
     HWND m_sharedHwnd = nullptr; // what this window wrote to the shared section
     int m_calls = 0;
     bool m_showing = false;

@@ -19,13 +19,13 @@
 // one, the main page's when there is a page; a dialog that registers no
 // resources builds without any. Everything runs on the thread of the modal loop.
 #include "PaviloUI/PaviloUI.h"
-#include "atl/Advise.h"
 #include "atl/BStr.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/util/SuiteFolder.h"
+#include "site/AtlAdviser.h"
 #include "site/DialogEngine.h"
 #include "site/OpenSiteDialogs.h"
 #include "site/PaviloObjectCreator.h"
@@ -33,7 +33,6 @@
 #include "site/SiteLookup.h"
 #include "site/ThemePath.h"
 
-#include <vector>
 
 namespace varnolith {
 
@@ -118,37 +117,19 @@ public:
 
 protected:
     // Connects the dialog's sink to element and keeps the cookie in the
-    // element's user data; teardown undoes it.
+    // element's user data too; teardown undoes it.
     BOOL AdviseElement(IUnknown* element)
     {
         atl::ComPtr<PaviloUI::Isite> site = element ? atl::ComPtr<IUnknown>(element).As<PaviloUI::Isite>()
                                                     : atl::ComPtr<PaviloUI::Isite>();
-        if (!site)
+        if (!site || FAILED(m_advised.Advise(this->SinkUnknown(), site.Get())))
             return FALSE;
-        DWORD cookie = 0;
-        if (FAILED(atl::AtlAdvise(site.Get(), this->SinkUnknown(), PaviloUI::DIID_Isite_events, &cookie)))
-            return FALSE;
-        site->SetUserData(cookie);
-        m_advised.push_back(site);
+        site->SetUserData(m_advised.LastCookie());
         return TRUE;
     }
 
-    // Disconnects element with the cookie in its user data; nothing for an
-    // element this dialog did not connect.
-    BOOL UnadviseElement(IUnknown* element)
-    {
-        atl::ComPtr<PaviloUI::Isite> site = element ? atl::ComPtr<IUnknown>(element).As<PaviloUI::Isite>()
-                                                    : atl::ComPtr<PaviloUI::Isite>();
-        if (!site)
-            return FALSE;
-        auto it = m_advised.begin();
-        while (it != m_advised.end() && it->Get() != site.Get())
-            ++it;
-        if (it == m_advised.end())
-            return FALSE;
-        m_advised.erase(it);
-        return SUCCEEDED(atl::AtlUnadvise(site.Get(), PaviloUI::DIID_Isite_events, GetSiteUserData(site.Get())));
-    }
+    // Disconnects element; nothing for an element this dialog did not connect.
+    BOOL UnadviseElement(IUnknown* element) { return m_advised.Unadvise(element); }
 
     PaviloUI::Isite_engine* UIEngine() const
     {
@@ -235,11 +216,7 @@ private:
     // the table. Safe to run more than once.
     void TeardownSite()
     {
-        std::vector<atl::ComPtr<PaviloUI::Isite>> advised;
-        advised.swap(m_advised);
-        for (const auto& site : advised)
-            atl::AtlUnadvise(site.Get(), PaviloUI::DIID_Isite_events, GetSiteUserData(site.Get()));
-        advised.clear();
+        m_advised.UnadviseAll();
         m_container.Reset();
         m_root.Reset();
         m_window.Reset();
@@ -251,7 +228,7 @@ private:
         }
     }
 
-    std::vector<atl::ComPtr<PaviloUI::Isite>> m_advised;
+    CAtlAdviser m_advised;
     atl::ComPtr<PaviloUI::Isite_engine> m_uiEngine;
     atl::ComPtr<PaviloUI::Isite_registry> m_registry;
     HWND m_registeredHwnd = nullptr;
