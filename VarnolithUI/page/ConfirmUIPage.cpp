@@ -2,7 +2,6 @@
 
 #include "atl/BStr.h"
 #include "core/engine/EngineValue.h"
-#include "core/engine/SoftEngHolder.h"
 #include "core/items/SoftItemProps.h"
 #include "core/util/IconCache.h"
 #include "site/CheckRowList.h"
@@ -298,8 +297,7 @@ void CConfirmUIPage::DropUnchecked()
 
 void CConfirmUIPage::ApplyHomePageChoice()
 {
-    CSoftEngHolder* holder = m_page.GetEngineHolder();
-    IVarnolithEngine* engine = holder ? holder->Engine() : nullptr;
+    IVarnolithEngine* engine = m_page.ConfirmEngine();
     if (!engine)
         return;
     // The lowest ticked home-page row decides; unticked ones below it are

@@ -6,7 +6,7 @@
 // shown, and tells the engine whether to repair the home page; Cancel and
 // closing change nothing but the list's order.
 #include "core/items/ConfirmRules.h"
-#include "page/VarnolithUIPage.h"
+#include "page/ConfirmOwner.h"
 #include "resource.h"
 #include "site/SharedWindowIds.h"
 #include "site/SiteDialogFrame.h"
@@ -19,7 +19,7 @@ class CConfirmUIPage : public CSiteDialogFrame<CConfirmUIPage> {
 public:
     // items is the page's checked list, sorted and pruned in place; the page
     // gives the row records, the category texts and the engine.
-    CConfirmUIPage(CVarnolithUIPage& page, SoftItemList& items)
+    CConfirmUIPage(IConfirmOwner& page, SoftItemList& items)
         : CSiteDialogFrame(IDD_CONFIRM), m_page(page), m_items(items)
     {
     }
@@ -60,7 +60,7 @@ private:
     void DropUnchecked();
     void ApplyHomePageChoice();
 
-    CVarnolithUIPage& m_page;
+    IConfirmOwner& m_page;
     SoftItemList& m_items;
     atl::ComPtr<PaviloUI::Isite_list> m_list;
     atl::ComPtr<PaviloUI::Isite_button> m_okButton;

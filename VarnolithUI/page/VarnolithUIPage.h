@@ -15,6 +15,7 @@
 #include "core/store/CleanFailList.h"
 #include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
+#include "page/ConfirmOwner.h"
 #include "page/IgnoreListOwner.h"
 #include "page/SiteUIPageBase.h"
 #include "site/AtlAdviser.h"
@@ -92,13 +93,6 @@ struct SoftRowData {
     atl::ComPtr<IVarnolithSoftItem> item;
 };
 
-// One program row of the list; owned by the page.
-struct SoftRowRecord {
-    atl::ComPtr<IVarnolithSoftItem> item;
-    int category = 0;
-    BOOL kept = FALSE;
-};
-
 // One icon zooming in while the scan runs, then flying to its row; owned
 // by the page's zoom map. The panel and the fallback image are held; the
 // drawn icon lives in the panel's tree.
@@ -131,12 +125,11 @@ struct MoveIconRecord {
     LONG targetY = 0;
 };
 
-using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
-
 class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
                          public CSiteUIPageBase,
                          public IVarnolithHandler,
-                         public IIgnoreListOwner {
+                         public IIgnoreListOwner,
+                         public IConfirmOwner {
 public:
     BEGIN_SINK_MAP(CVarnolithUIPage)
         SINK_ENTRY_INFO(1, PaviloUI::DIID_Isite_events, PaviloUI::DISPID_SITE_EVENT, &CVarnolithUIPage::OnSiteEvent,
@@ -219,8 +212,9 @@ public:
     void SortAllClassGroups();
     void AddSoftRow(IVarnolithSoftItem* item, int category, BOOL kept);
     void FillSoftRow(IVarnolithSoftItem* item, PaviloUI::Isite_panel* row, int category, BOOL checked, BOOL kept);
-    atl::CString GetCategoryText(int category, IVarnolithSoftItem* item) const;
-    const SoftRowRecord* FindSoftRow(IVarnolithSoftItem* item) const;
+    atl::CString GetCategoryText(int category, IVarnolithSoftItem* item) const override;
+    const SoftRowRecord* FindSoftRow(IVarnolithSoftItem* item) const override;
+    IVarnolithEngine* ConfirmEngine() const override;
     void ShowListView();
     void UpdateSummaryText();
     void ShowListOrEmpty(int mode);

@@ -188,6 +188,11 @@ void CVarnolithUIPage::RefreshSoftList()
         m_mainList->Update(0);
 }
 
+IVarnolithEngine* CVarnolithUIPage::ConfirmEngine() const
+{
+    return m_holder ? m_holder->Engine() : nullptr;
+}
+
 IVarnolithSoftItem* CVarnolithUIPage::FindFoundSoftByKey(const wchar_t* key) const
 {
     return FindSoftByKey(m_found, key);

@@ -46,8 +46,8 @@ void CVarnolithUIPage::IgnoreSoftFromDetail(IVarnolithSoftItem* item)
 void CVarnolithUIPage::CancelDetail()
 {
     // Its close message comes through its own loop and ends it with IDCANCEL.
-    if (ComPtr<IVarnolithPopWndMgr> manager = GetExistingPopWndMgr())
-        static_cast<CPopWndMgr*>(manager.Get())->CloseWarnExitOrDetailWnd(m_hostWnd);
+    if (ComPtr<CPopWndMgr> manager = GetExistingPopWndMgrObject())
+        manager->CloseWarnExitOrDetailWnd(m_hostWnd);
 }
 
 void CVarnolithUIPage::SetDetailMask(BOOL show)

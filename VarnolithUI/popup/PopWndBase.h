@@ -17,7 +17,6 @@
 #include "atl/DispEventSimpleImpl.h"
 #include "site/AtlAdviser.h"
 
-#include <vector>
 
 namespace varnolith {
 

@@ -51,6 +51,12 @@ ComPtr<IVarnolithPopWndMgr> GetExistingPopWndMgr()
     return ComPtr<IVarnolithPopWndMgr>(g_popWndMgr);
 }
 
+ComPtr<CPopWndMgr> GetExistingPopWndMgrObject()
+{
+    atl::CritSecLock lock(ManagerLock());
+    return ComPtr<CPopWndMgr>(g_popWndMgr);
+}
+
 CPopWndMgr::~CPopWndMgr()
 {
     // Objects a notification made but nothing showed go with the manager;
