@@ -59,7 +59,7 @@ void CCleanHistoryUIPage::FillHistoryList()
         if (!row)
             continue;
         FillHistoryRow(*entry, row.Get());
-        row->SetUserData(RowDataOf(entry.get()));
+        row->SetUserData(RowWordOf(entry.get()));
     }
     m_list->Relayout();
 }

@@ -651,13 +651,13 @@ BOOL CVarnolithUIPage::UnadviseElement(IUnknown* element)
 
 BOOL CVarnolithUIPage::UnadviseRow(IUnknown* row)
 {
-    const SoftRowData* data = RowDataOf(row);
+    const SoftRowData* data = FindRowData(row);
     if (!data)
         return FALSE;
     return SUCCEEDED(atl::AtlUnadvise(row, DIID_Isite_events, data->cookie)) ? TRUE : FALSE;
 }
 
-const SoftRowData* CVarnolithUIPage::RowDataOf(IUnknown* row) const
+const SoftRowData* CVarnolithUIPage::FindRowData(IUnknown* row) const
 {
     // The word is only trusted when it is one of the page's own records.
     auto it = m_rowData.find(GetSiteUserData(row));

@@ -334,7 +334,7 @@ private:
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
-    const SoftRowData* RowDataOf(IUnknown* row) const;
+    const SoftRowData* FindRowData(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();

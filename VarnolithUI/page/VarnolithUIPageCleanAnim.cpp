@@ -62,7 +62,7 @@ RECT OnCan(const RECT& can, const RECT& box)
 }
 
 // The element a moving icon is drawn by: its control, else its fallback image.
-IUnknown* MoveElement(const MoveIconRecord& record)
+IUnknown* MovingElementOf(const MoveIconRecord& record)
 {
     if (record.icon)
         return static_cast<Isite_outer*>(record.icon);
@@ -221,7 +221,7 @@ void CVarnolithUIPage::MoveToCleanTick(HWND hwnd)
             record->stepX = (record->startX - record->targetX) / kMoveSteps;
             record->stepY = (record->startY - record->targetY) / kMoveSteps;
         }
-        IUnknown* element = MoveElement(*record);
+        IUnknown* element = MovingElementOf(*record);
         if (!element)
             continue;
         RECT r = GetSiteRect(element);

@@ -15,7 +15,7 @@ using namespace PaviloUI;
 LONG CVarnolithUIPage::OnShowDetail(IDispatch* sender)
 {
     ComPtr<Isite> row = GetSiteParent(sender);
-    const SoftRowData* data = row ? RowDataOf(row.Get()) : nullptr;
+    const SoftRowData* data = row ? FindRowData(row.Get()) : nullptr;
     if (!data || !data->item)
         return 0;
     // The record may go while the pop-up runs (a rescan): keep the item.

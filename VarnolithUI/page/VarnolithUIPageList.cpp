@@ -454,7 +454,7 @@ BOOL CVarnolithUIPage::FindRowElement(IVarnolithSoftItem* item, ComPtr<Isite>& r
         return FALSE;
     for (int i = 0; i < count; ++i) {
         ComPtr<Isite> candidate = ListRow(m_mainList.Get(), i);
-        const SoftRowData* data = RowDataOf(candidate.Get());
+        const SoftRowData* data = FindRowData(candidate.Get());
         if (data && data->item.Get() == item) {
             row = candidate;
             return TRUE;
@@ -548,7 +548,7 @@ int CVarnolithUIPage::CollectCheckedItems()
         return 0;
     for (int i = 0; i < count; ++i) {
         ComPtr<Isite> row = ListRow(m_mainList.Get(), i);
-        const SoftRowData* data = RowDataOf(row.Get());
+        const SoftRowData* data = FindRowData(row.Get());
         if (data && GetSiteCheck(GetChildSite(row.Get(), IDC_ROW_CHECKBOX, FALSE).Get()) != 0)
             m_checked.push_back(data->item);
     }

@@ -89,7 +89,7 @@ BOOL CPopDeletedWnd::InitWnd()
             ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), templ.Get(), m_list.Get());
             if (!row)
                 continue;
-            row->SetUserData(RowDataOf(entry.get()));
+            row->SetUserData(RowWordOf(entry.get()));
             FillHistoryRow(row.Get(), *entry);
         }
         if (m_list)

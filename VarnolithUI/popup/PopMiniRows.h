@@ -3,6 +3,7 @@
 // for, the text flag of its texts and the period of its timers.
 #include "VarnolithEng.h"
 #include "popup/PopWndBase.h"
+#include "site/CheckRowList.h"
 #include "site/SiteCalls.h"
 
 namespace varnolith {
@@ -14,7 +15,7 @@ inline const UINT kMiniTimerPeriodMs = 100;
 // proxy's found list (held while the engine is loaded).
 inline IVarnolithSoftItem* MiniRowItem(IUnknown* row)
 {
-    return reinterpret_cast<IVarnolithSoftItem*>(static_cast<UINT_PTR>(GetSiteUserData(row)));
+    return RowPointer<IVarnolithSoftItem>(GetSiteUserData(row));
 }
 
 inline void SetTextFlag(IUnknown* text)

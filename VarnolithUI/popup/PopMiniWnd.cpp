@@ -78,7 +78,7 @@ BOOL CPopMiniWnd::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         }
         if (wp == TIMER_MINI_FOCUS) {
             if (m_focusPending) {
-                m_focusPending = FALSE;
+                m_focusPending = false;
                 ::KillTimer(m_hWnd, TIMER_MINI_FOCUS);
                 ::SetFocus(m_hWnd);
             }
@@ -165,11 +165,11 @@ BOOL CPopMiniWnd::InitWnd()
     SetupProgress();
     if (!m_proxy || !m_proxy->LoadEngine(m_hWnd))
         return FALSE;
-    m_scanning = TRUE;
+    m_scanning = true;
     m_proxy->Scan(); // the list is built by OnScanEnd before this returns
-    m_scanning = FALSE;
+    m_scanning = false;
     if (m_proxy->GetFoundCount() == 0) {
-        m_closing = TRUE;
+        m_closing = true;
         m_proxy->UnloadEngine();
         CPopWndBase::CloseWnd(IDCANCEL);
         return FALSE;
@@ -181,7 +181,7 @@ BOOL CPopMiniWnd::InitWnd()
     ::SetPropW(m_hWnd, kReminderWndProp, reinterpret_cast<HANDLE>(1));
     ReportStats(nullptr, GetProcessStatsCache(), STATS_MINI_SHOWN, nullptr, 0);
     ::DisableProcessWindowsGhosting();
-    m_focusPending = TRUE;
+    m_focusPending = true;
     ::SetTimer(m_hWnd, TIMER_MINI_FOCUS, kMiniTimerPeriodMs, nullptr);
     return CPopWndBase::InitWnd();
 }
@@ -210,7 +210,7 @@ BOOL CPopMiniWnd::GetWndSize(SIZE* size)
     size->cx = MINI_WND_CX;
     size->cy = MINI_WND_CY;
     if (m_proxy && m_proxy->GetFoundCount() < MINI_COMPACT_BELOW) {
-        m_compact = TRUE;
+        m_compact = true;
         ApplyCompactLayout();
         size->cy = MINI_WND_CY_COMPACT;
     }
@@ -335,7 +335,7 @@ void CPopMiniWnd::CloseWnd(int nResult)
             return;
     }
     ReportStats(nullptr, GetProcessStatsCache(), STATS_MINI_CLOSE, nullptr, kStatsCloseDelayMs);
-    m_closing = TRUE;
+    m_closing = true;
     ::KillTimer(m_hWnd, TIMER_MINI_PROGRESS);
     ::KillTimer(m_hWnd, TIMER_MINI_FOCUS);
     m_clean.ReleaseItems();

@@ -82,11 +82,11 @@ private:
     atl::ComPtr<PaviloUI::Isite_list> m_list;
     CProgressAnimator m_progress;
     atl::ComPtr<CSoftEngProxy> m_proxy;
-    BOOL m_scanning = FALSE; // the scan of WM_INITDIALOG runs
+    bool m_scanning = false; // the scan of WM_INITDIALOG runs
     CCleanRun m_clean;
-    BOOL m_compact = FALSE;
-    BOOL m_closing = FALSE;
-    BOOL m_focusPending = FALSE; // the focus timer has not ticked yet
+    bool m_compact = false;
+    bool m_closing = false;
+    bool m_focusPending = false; // the focus timer has not ticked yet
 
     int m_modalDepth = 0;
     UINT m_modalType = 0;

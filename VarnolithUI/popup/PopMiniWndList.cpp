@@ -42,7 +42,7 @@ LRESULT CPopMiniWnd::OnScanEnd()
     // Only the end of the scan this window runs, once.
     if (!m_scanning)
         return 0;
-    m_scanning = FALSE;
+    m_scanning = false;
     std::vector<SoftCatEntry> entries;
     m_proxy->GetFoundItems(entries);
     if (entries.empty())
@@ -78,7 +78,7 @@ void CPopMiniWnd::AddRow(IUnknown* templ, const SoftCatEntry& entry)
     ModifyElementStyleEx(row.Get(), kRowStyleEx, 0);
     AdviseElement(row.Get());
     // The proxy's found list holds the item while the engine is loaded.
-    row->SetUserData(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(item)));
+    row->SetUserData(RowWordOf(item));
 
     SetRowIcon(row.Get(), item);
     ComPtr<Isite> box = GetChildCtrl(row.Get(), IDC_MINI_ROW_CHECK);

@@ -72,14 +72,14 @@ ComPtr<Isite_panel> AppendTemplateRow(Isite_engine* engine, Isite_panel* templ, 
 RECT PlaceRowSoftIcon(Isite_panel* parent, Isite_image* place, LONG left, IVarnolithSoftItem* item,
                       Isite_resource* resources)
 {
-    const int kIconSize = 16;
+    const int kSmallIconSize = 16;
     RECT box{};
     place->GetRect(&box);
     const LONG width = box.right - box.left;
     box.left = left;
     box.right = left + width;
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    ShowIconOrDefault(IconSpot{parent, place, box, kIconSize}, icon, PlaceUnderIcon::Hidden,
+    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kSmallIconSize);
+    ShowIconOrDefault(IconSpot{parent, place, box, kSmallIconSize}, icon, PlaceUnderIcon::Hidden,
                       GetResourceImage(resources, L"IDI_ITEM_DEFAULT_ICON").Get(), true);
     return box;
 }

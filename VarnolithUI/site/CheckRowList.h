@@ -80,7 +80,7 @@ void FillCheckRow(PaviloUI::Isite_list* list, PaviloUI::Isite_panel* row, Pavilo
                   IRowLook& look, const CheckRowIds& ids, const CheckRowContent& content);
 
 // A row's user-data word holds a pointer of the dialog's (32-bit process).
-inline DWORD RowDataOf(const void* p)
+inline DWORD RowWordOf(const void* p)
 {
     return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p));
 }

@@ -36,7 +36,9 @@
 
 namespace varnolith {
 
-// Window style changes of the frame: no caption, but a system menu frame.
+// Window style changes of the frame: the caption goes (WS_CAPTION) and the
+// low bits 0x0000C000 come, as the design gives them; they name no Win32
+// window style (the system menu, WS_SYSMENU, is not added).
 enum : DWORD {
     SITE_DIALOG_REMOVED_STYLE = 0x00C00000,
     SITE_DIALOG_ADDED_STYLE = 0x0000C000,

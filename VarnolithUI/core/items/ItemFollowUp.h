@@ -1,6 +1,7 @@
 #pragma once
-// The steps the engine asks for after a program was cleaned (the health
-// check and the software-list service run them).
+// The steps the engine asks for after a program was cleaned: the health
+// check, the software-list service, the page and the reminder run them
+// once their clean is over.
 #include "core/items/SoftCatEntry.h"
 
 #include <vector>
