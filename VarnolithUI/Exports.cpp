@@ -1,5 +1,6 @@
 // The four exports. They are thin: find or create the object that owns the
 // face and hand back one interface. No exception leaves them.
+#define VARNOLITH_DEFINES_CREATEINTERFACE
 #include "VarnolithExports.h"
 #include "atl/NoThrow.h"
 #include "exam/ExaminPluginFactory.h"
@@ -13,19 +14,21 @@ extern "C" IVarnolithScanner* VN_API CreateVarnolithScanner()
     return varnolith::CreateVarnolithExaminHandler();
 }
 
-extern "C" HRESULT VN_API CreateInterface(REFIID iid, void** out)
+// A caller's REFIID arrives as a pointer: taken as one, so that a null
+// identifier is refused before anything reads through it.
+extern "C" HRESULT VN_API CreateInterface(const IID* iid, void** out)
 {
-    if (!out)
+    if (!out || !iid)
         return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IVarnolithPopWndMgr)) {
+    if (IsEqualIID(*iid, IID_IVarnolithPopWndMgr)) {
         // The caller ends up holding exactly the reference QueryInterface adds.
         atl::ComPtr<IVarnolithPopWndMgr> manager = varnolith::GetPopWndMgr();
         if (!manager)
             return E_OUTOFMEMORY;
-        return manager->QueryInterface(iid, out);
+        return manager->QueryInterface(*iid, out);
     }
-    if (IsEqualIID(iid, IID_IVarnolithAttack))
-        return varnolith::CreateVarnolithAttack(iid, out);
+    if (IsEqualIID(*iid, IID_IVarnolithAttack))
+        return varnolith::CreateVarnolithAttack(*iid, out);
     return E_NOTIMPL;
 }
 

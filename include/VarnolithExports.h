@@ -22,7 +22,11 @@ enum : WORD {
 
 extern "C" {
 IVarnolithScanner* VN_API CreateVarnolithScanner();
+// The library defines it taking the identifier by pointer (the same ABI),
+// so that a null identifier is answered rather than read.
+#ifndef VARNOLITH_DEFINES_CREATEINTERFACE
 HRESULT VN_API CreateInterface(REFIID iid, void** out);
+#endif
 ITarnisExaminPluginFactory* VN_API CreatePluginFactory();
 ISiteUIPage* VN_API CreateSiteUIPage(PaviloUI::Isite_engine* engine, IUnknown* hostElement,
                                      INT_PTR hostValue);

@@ -5,9 +5,11 @@
 // (TRUE when it handled the message; result is what the message answers)
 // and may hide OnFinalMessage(HWND), which runs once a modeless dialog is
 // gone, after its outermost message, and may delete the object. The object
-// is kept in the dialog from WM_INITDIALOG on (it travels as the creation
-// parameter); earlier messages get the default handling. A WM_INITDIALOG,
-// WM_DESTROY or WM_NCDESTROY posted by anyone never reaches the object.
+// is bound once, at the dialog's first message, from the record DoModal or
+// Create leaves on its thread (never from a message's parameter); earlier
+// messages get the default handling. Only the real WM_INITDIALOG reaches
+// the object, and only the dialog's real end finishes it
+// (atl/LifecycleGuard.h).
 #include "Module.h"
 #include "atl/MessageState.h"
 
@@ -32,18 +34,18 @@ public:
     INT_PTR DoModal(HWND owner = nullptr)
     {
         m_modal = true;
+        CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_INITDIALOG);
         return ::DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
-                                 owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc,
-                                 reinterpret_cast<LPARAM>(static_cast<T*>(this)));
+                                 owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
     }
 
     // A modeless dialog; null when it could not be made.
     HWND Create(HWND owner = nullptr)
     {
         m_modal = false;
+        CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_INITDIALOG);
         return ::CreateDialogParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
-                                    owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc,
-                                    reinterpret_cast<LPARAM>(static_cast<T*>(this)));
+                                    owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
     }
 
     BOOL EndDialog(INT_PTR result) { return m_hWnd ? ::EndDialog(m_hWnd, result) : FALSE; }
@@ -89,24 +91,32 @@ public:
 protected:
     ~CDialogImpl() = default;
 
+    // After another layer (the framework) subclassed the dialog: the
+    // guard of its lifecycle messages stays the outermost.
+    void KeepGuardOutermost() noexcept { m_state.KeepGuardOutermost(m_hWnd); }
+
 private:
+    // The tag of this class's dialogs in the binding table.
+    static const void* Kind()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
     // Nothing thrown leaves the procedure: a message whose handling threw
     // counts as not handled.
     static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     {
         try {
-            T* self;
-            if (msg == WM_INITDIALOG) {
-                self = reinterpret_cast<T*>(lp);
-                self->m_hWnd = hwnd;
-                ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
-                self->m_state.Bind(hwnd);
-            } else {
-                self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
-            }
+            bool bound = false;
+            T* self = static_cast<T*>(FindWindowObject(hwnd, Kind(), &bound));
             if (!self)
                 return FALSE;
-            return self->Dispatch(hwnd, msg, wp, lp);
+            if (bound) {
+                self->m_hWnd = hwnd;
+                self->m_state.Bind(hwnd);
+            }
+            return self->Dispatch(hwnd, msg, wp, lp, bound);
         } catch (...) {
             return FALSE;
         }
@@ -135,8 +145,15 @@ private:
         }
     }
 
-    INT_PTR Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    INT_PTR Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool bindingMessage)
     {
+        // Made up by someone else: answered here (0), so that not even the
+        // dialog manager's default handling sees it.
+        if (!m_state.Admits(hwnd, msg, bindingMessage)) {
+            if (!AnswersDirectly(msg))
+                ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
         T* self = static_cast<T*>(this);
         m_state.Enter();
         LRESULT result = 0;
@@ -150,7 +167,6 @@ private:
             }
         }
         if (msg == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
             m_state.Unbind(hwnd);
             m_hWnd = nullptr;
         }

@@ -1,14 +1,12 @@
 #pragma once
-// What the window and dialog bases share: the nesting depth of the messages
-// a window is handling, so that the object is finished (OnFinalMessage) only
-// after the outermost message of a destroyed window has been handled. A
-// window may so destroy itself, and be deleted, from inside its own handlers.
-//
-// Any thread or process may post or send any message to a window it can
-// find, WM_NCDESTROY included. The system never posts the messages that
-// bind and unbind the object, so a bound window has a hook on its thread
-// that blanks them when they come through the queue.
-#include "atl/UniqueHandle.h"
+// What the window and dialog bases share: the guard of a bound window and
+// the nesting depth of the messages it is handling, so that the object is
+// finished (OnFinalMessage) only after the outermost message of a really
+// destroyed window. A window may so destroy itself, and be deleted, from
+// inside its own handlers. Which lifecycle messages are believed is
+// LifecycleGuard's; which object a window has, WindowBinding's.
+#include "atl/LifecycleGuard.h"
+#include "atl/WindowBinding.h"
 
 #include <windows.h>
 
@@ -16,11 +14,32 @@ namespace atl {
 
 class MessageState {
 public:
-    // At the window's first message with its object: marks the window as
-    // ours and guards its thread's queue. On the window's thread.
-    void Bind(HWND hwnd) noexcept;
+    // Right after the object was bound from its creation record, in the
+    // window's first message. On the window's thread.
+    void Bind(HWND hwnd) noexcept { m_guarded = GuardWindow(hwnd); }
+    // After another layer subclassed the window (the framework's).
+    void KeepGuardOutermost(HWND hwnd) noexcept
+    {
+        if (hwnd)
+            m_guarded = atl::KeepGuardOutermost(hwnd);
+    }
     // At the window's real WM_NCDESTROY.
-    void Unbind(HWND hwnd) noexcept;
+    void Unbind(HWND hwnd) noexcept
+    {
+        UnguardWindow(hwnd);
+        ReleaseWindowObject(hwnd);
+        m_guarded = false;
+    }
+
+    // Whether this delivery reaches the object. The guard judged every
+    // lifecycle message that passed it; the one that bound the object, or
+    // any while no guard stands, is judged here.
+    bool Admits(HWND hwnd, UINT msg, bool bindingMessage) const noexcept
+    {
+        if (!IsLifecycleMessage(msg) || (m_guarded && !bindingMessage))
+            return true;
+        return IsBelievedLifecycle(hwnd, msg);
+    }
 
     void Enter() noexcept { ++m_depth; }
     // Leaves one message; true when the window was destroyed and this was
@@ -39,7 +58,7 @@ public:
 private:
     int m_depth = 0;
     bool m_destroyed = false;
-    UniqueHook m_queueGuard;
+    bool m_guarded = false;
 };
 
 // Runs the class's message map. Nothing leaves a window procedure: a

@@ -5,10 +5,12 @@
 // (TRUE when it handled the message) and may hide OnFinalMessage(HWND),
 // which runs after the window is gone and may delete the object, and
 // GetWndClassStyle() / GetWndBackground(), the class style and brush. The
-// object is kept in the window from WM_NCCREATE on; messages before it go
-// to DefWindowProc. A WM_NCDESTROY or WM_DESTROY posted by anyone never
-// reaches the object: only the window's real end finishes it. The class is registered once per process with the
-// library's module.
+// object is bound once, at the window's first message, from the record
+// Create leaves on its thread (never from a message's parameter); a
+// creation or destruction message that the system did not make never
+// reaches it, and only the window's real end finishes it
+// (atl/LifecycleGuard.h). The class is registered once per process under the
+// module that holds this code.
 #include "Module.h"
 #include "atl/MessageState.h"
 
@@ -30,9 +32,10 @@ public:
     {
         if (!Register())
             return nullptr;
+        CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_NCCREATE | AWAIT_CREATE);
         return ::CreateWindowExW(exStyle, T::GetWndClassName(), title, style, rect.left, rect.top,
                                  rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
-                                 ModuleInstance(), static_cast<T*>(this));
+                                 ClassInstance(), nullptr);
     }
 
     BOOL DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
@@ -43,19 +46,32 @@ public:
     static HBRUSH GetWndBackground() { return nullptr; }
 
     static HINSTANCE ModuleInstance() { return g_hModule ? g_hModule : ::GetModuleHandleW(nullptr); }
+    // The module holding this copy of the procedure: the class is registered
+    // under it, so a second copy of this code in the process (a program that
+    // links it beside the loaded library) has a class of its own and never
+    // sends the library's windows to its own binding table.
+    static HINSTANCE ClassInstance()
+    {
+        HMODULE module = nullptr;
+        if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(&CWindowImpl::StartWindowProc), &module) &&
+            module)
+            return module;
+        return ModuleInstance();
+    }
 
     // Registers the class once; later calls answer from the class table.
     static bool Register()
     {
         WNDCLASSEXW existing = {};
         existing.cbSize = sizeof(existing);
-        if (::GetClassInfoExW(ModuleInstance(), T::GetWndClassName(), &existing))
+        if (::GetClassInfoExW(ClassInstance(), T::GetWndClassName(), &existing))
             return true;
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.style = T::GetWndClassStyle();
         wc.lpfnWndProc = &CWindowImpl::StartWindowProc;
-        wc.hInstance = ModuleInstance();
+        wc.hInstance = ClassInstance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = T::GetWndBackground();
         wc.lpszClassName = T::GetWndClassName();
@@ -66,37 +82,43 @@ protected:
     ~CWindowImpl() = default;
 
 private:
+    // The tag of this class's windows in the binding table.
+    static const void* Kind()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
     // Nothing thrown leaves the procedure: a message whose handling threw
     // answers 0.
     static LRESULT CALLBACK StartWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     {
         try {
-            T* self;
-            if (msg == WM_NCCREATE) {
-                self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-                self->m_hWnd = hwnd;
-                ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-                self->m_state.Bind(hwnd);
-            } else {
-                self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-            }
+            bool bound = false;
+            T* self = static_cast<T*>(FindWindowObject(hwnd, Kind(), &bound));
             if (!self)
                 return ::DefWindowProcW(hwnd, msg, wp, lp);
-            return self->Dispatch(hwnd, msg, wp, lp);
+            if (bound) {
+                self->m_hWnd = hwnd;
+                self->m_state.Bind(hwnd);
+            }
+            return self->Dispatch(hwnd, msg, wp, lp, bound);
         } catch (...) {
             return 0;
         }
     }
 
-    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool bindingMessage)
     {
+        // Made up by someone else: answered here, seen by nobody.
+        if (!m_state.Admits(hwnd, msg, bindingMessage))
+            return 0;
         T* self = static_cast<T*>(this);
         m_state.Enter();
         LRESULT result = 0;
         if (!CallMessageMap(self, hwnd, msg, wp, lp, result))
             result = ::DefWindowProcW(hwnd, msg, wp, lp);
         if (msg == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             m_state.Unbind(hwnd);
             m_hWnd = nullptr;
         }

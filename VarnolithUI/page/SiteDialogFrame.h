@@ -198,6 +198,7 @@ private:
         atl::BStr file(path.c_str());
         if (FAILED(loader->CreateOnWindow(file.Get(), this->m_hWnd, 0, m_window.Put())) || !m_window)
             return false;
+        this->KeepGuardOutermost();
         if (FAILED(m_window->GetRootSite(m_root.Put())) || !m_root)
             return false;
         if (T::ContainerId() != 0) {

@@ -70,10 +70,9 @@ void CALLBACK OnStartScanTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     if (id != TIMER_START_SCAN)
         return;
-    ::KillTimer(hwnd, TIMER_START_SCAN);
-    atl::NoThrow([] {
-        if (CVarnolithUIPage* page = FindVarnolithUIPage())
-            page->StartScan();
+    atl::NoThrow([hwnd] {
+        if (CVarnolithUIPage* page = FindTimerPage(hwnd))
+            page->OnStartScanTick(hwnd);
     });
 }
 
@@ -89,6 +88,11 @@ CVarnolithUIPage* GetVarnolithUIPage()
 CVarnolithUIPage* FindVarnolithUIPage()
 {
     return g_page;
+}
+
+CVarnolithUIPage* FindTimerPage(HWND hwnd)
+{
+    return g_page && hwnd && hwnd == g_page->GetHostWindow() ? g_page : nullptr;
 }
 
 CVarnolithUIPage::CVarnolithUIPage()
@@ -156,6 +160,7 @@ BOOL CVarnolithUIPage::Create(Isite_engine* uiEngine, IUnknown* hostElement, INT
     if (!EnsureEngineLoaded())
         ExitWithFatalError(m_hostWnd, kPageDamagedText);
     m_created = TRUE;
+    m_startScanArmed = TRUE;
     ::SetTimer(m_hostWnd, TIMER_START_SCAN, kStartScanDelayMs, &OnStartScanTimer);
     return TRUE;
 }
@@ -504,6 +509,15 @@ BOOL CVarnolithUIPage::CanClose()
     return answer;
 }
 
+void CVarnolithUIPage::OnStartScanTick(HWND hwnd)
+{
+    ::KillTimer(hwnd, TIMER_START_SCAN);
+    if (!m_startScanArmed)
+        return; // a tick of a timer that no longer runs
+    m_startScanArmed = FALSE;
+    StartScan();
+}
+
 void CVarnolithUIPage::OnDestroyDeferred()
 {
     atl::NoThrow([&] {
@@ -521,6 +535,7 @@ void CVarnolithUIPage::StartScan()
     if (!engine || !m_pageRoot)
         return; // nothing to scan with
     m_nextZoomTimerId = TIMER_ICON_ZOOM_BASE;
+    m_scanAnimPhase = ScanAnimPhase::Zooming;
     m_cleanFinished = FALSE;
     m_listBuilt = FALSE;
     UnadviseAllRows();
@@ -537,6 +552,7 @@ void CVarnolithUIPage::StartScan()
     ClearZoomRecords();
     ShowScanView();
     m_holder->SetDirect(FALSE);
+    m_scanRunning = TRUE;
     engine->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC);
 }
 

@@ -167,6 +167,8 @@ public:
     void OnDestroyDeferred() override;
 
     void StartScan();
+    // The start timer's tick: the first scan, once.
+    void OnStartScanTick(HWND hwnd);
     void ClearLists();
     void ShowScanView();
     void ShowScanningTitle();
@@ -414,7 +416,14 @@ private:
     // Zoom timer id -> its icon; walked whole only under the animation lock.
     std::map<UINT_PTR, std::unique_ptr<ZoomIconRecord>> m_zoomRecords;
     atl::CritSec m_animLock;
-    BOOL m_zoomWaitArmed = FALSE;
+    // The step of each sequence that runs. Anyone can post the host window
+    // a tick with the page's own procedure, so a tick acts only in its own
+    // step (and kills a timer of its id that should not run).
+    enum class ScanAnimPhase { Idle, Zooming, Waiting, Pause, Flight };
+    enum class CleanAnimPhase { Idle, Moving, CleanMovie, EndMovie, Slide };
+    ScanAnimPhase m_scanAnimPhase = ScanAnimPhase::Idle;
+    CleanAnimPhase m_cleanAnimPhase = CleanAnimPhase::Idle;
+    BOOL m_startScanArmed = FALSE;
     int m_flightStep = 0;
     BOOL m_flightTargetsSet = FALSE;
     // The clean's moving icons, in clean order; walked whole only under the animation lock.
@@ -447,6 +456,9 @@ private:
     DWORD m_cleanEndTick = 0;
     // -1 until the first clean; then the number of outcomes booked.
     int m_currentCleanIndex = -1;
+    // The engine's events count only for the scan or clean the page runs.
+    BOOL m_scanRunning = FALSE;
+    BOOL m_cleanRunning = FALSE;
     BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;
     BOOL m_statsOriginSent = FALSE;
@@ -456,5 +468,8 @@ private:
 CVarnolithUIPage* GetVarnolithUIPage();
 // The single page when there is one; never makes one (timer procedures).
 CVarnolithUIPage* FindVarnolithUIPage();
+// What a timer procedure acts on: the single page, when hwnd is its host
+// window (anyone can post a tick to any window of the thread).
+CVarnolithUIPage* FindTimerPage(HWND hwnd);
 
 } // namespace varnolith

@@ -40,7 +40,7 @@ const UINT kTitleMovieDelayMs = 60;
 void CALLBACK OnIconZoomTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     atl::NoThrow([&] {
-        if (CVarnolithUIPage* page = FindVarnolithUIPage())
+        if (CVarnolithUIPage* page = FindTimerPage(hwnd))
             page->OnIconZoomTick(hwnd, id);
     });
 }
@@ -48,7 +48,7 @@ void CALLBACK OnIconZoomTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 void CALLBACK OnTrashFlyTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     atl::NoThrow([&] {
-        if (CVarnolithUIPage* page = FindVarnolithUIPage())
+        if (CVarnolithUIPage* page = FindTimerPage(hwnd))
             page->OnTrashFlyTick(hwnd, id);
     });
 }
@@ -126,18 +126,22 @@ void CVarnolithUIPage::StartIconZoom(IVarnolithSoftItem* item)
 void CVarnolithUIPage::OnIconZoomTick(HWND hwnd, UINT_PTR id)
 {
     if (id == TIMER_ZOOM_WAIT) {
+        if (m_scanAnimPhase != ScanAnimPhase::Waiting) {
+            ::KillTimer(hwnd, TIMER_ZOOM_WAIT);
+            return;
+        }
         if (!AreZoomsDone())
             return;
         ::KillTimer(hwnd, TIMER_ZOOM_WAIT);
-        m_zoomWaitArmed = FALSE;
+        m_scanAnimPhase = ScanAnimPhase::Pause;
         ::SetTimer(hwnd, TIMER_SCAN_DONE_PAUSE, kScanDonePauseMs, &OnTrashFlyTimer);
         return;
     }
     if (id < TIMER_ICON_ZOOM_BASE)
         return;
     auto it = m_zoomRecords.find(id);
-    if (it == m_zoomRecords.end()) {
-        // Its icon is gone (a new scan cleared it): nothing left to grow.
+    if (it == m_zoomRecords.end() || it->second->done) {
+        // Its icon is gone (a new scan cleared it) or grown: nothing to do.
         ::KillTimer(hwnd, id);
         return;
     }
@@ -146,8 +150,8 @@ void CVarnolithUIPage::OnIconZoomTick(HWND hwnd, UINT_PTR id)
     if (r.right - r.left > kIconSize - 1) {
         record.done = TRUE;
         ::KillTimer(hwnd, id);
-        if (!m_zoomWaitArmed) {
-            m_zoomWaitArmed = TRUE;
+        if (m_scanAnimPhase == ScanAnimPhase::Zooming) {
+            m_scanAnimPhase = ScanAnimPhase::Waiting;
             ::SetTimer(hwnd, TIMER_ZOOM_WAIT, kZoomWaitPeriodMs, &OnIconZoomTimer);
         }
         return;
@@ -165,11 +169,20 @@ void CVarnolithUIPage::OnTrashFlyTick(HWND hwnd, UINT_PTR id)
 {
     if (id == TIMER_SCAN_DONE_PAUSE) {
         ::KillTimer(hwnd, TIMER_SCAN_DONE_PAUSE);
+        if (m_scanAnimPhase != ScanAnimPhase::Pause)
+            return;
+        m_scanAnimPhase = ScanAnimPhase::Flight;
+        m_flightStep = 0; // a flight cut short by a new scan starts again
+        m_flightTargetsSet = FALSE;
         ::SetTimer(hwnd, TIMER_FLY_TO_TRASH, kFlightPeriodMs, &OnTrashFlyTimer);
         return;
     }
     if (id != TIMER_FLY_TO_TRASH)
         return;
+    if (m_scanAnimPhase != ScanAnimPhase::Flight) {
+        ::KillTimer(hwnd, TIMER_FLY_TO_TRASH);
+        return;
+    }
     if (m_flightStep < kFlightSteps) {
         FlyToRowsStep();
         return;
@@ -177,6 +190,7 @@ void CVarnolithUIPage::OnTrashFlyTick(HWND hwnd, UINT_PTR id)
     ::KillTimer(hwnd, TIMER_FLY_TO_TRASH);
     m_flightStep = 0;
     m_flightTargetsSet = FALSE;
+    m_scanAnimPhase = ScanAnimPhase::Idle;
     ShowListView();
     ClearZoomRecords();
 }

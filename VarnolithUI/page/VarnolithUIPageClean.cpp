@@ -103,6 +103,7 @@ LONG CVarnolithUIPage::OnCleanClicked()
         m_cleanKeyArray.push_back(key.c_str());
     if (engine) {
         m_holder->SetDirect(FALSE);
+        m_cleanRunning = TRUE;
         engine->Execute(ENG_CMD_CLEAN, AsEngineValue(m_cleanKeyArray.data()),
                         static_cast<INT64>(m_cleanKeyArray.size()), ENG_MODE_ASYNC);
     }

@@ -46,7 +46,7 @@ const LONG kTipGap = 2;
 void CALLBACK OnCleanAnimTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     atl::NoThrow([&] {
-        if (CVarnolithUIPage* page = FindVarnolithUIPage())
+        if (CVarnolithUIPage* page = FindTimerPage(hwnd))
             page->OnCleanAnimTick(hwnd, id);
     });
 }
@@ -73,6 +73,13 @@ IUnknown* MoveElement(const MoveIconRecord& record)
 
 void CVarnolithUIPage::StartCleanMove()
 {
+    // Each step starts from its beginning, also after one was cut short.
+    m_cleanAnimPhase = CleanAnimPhase::Moving;
+    m_moveStep = 0;
+    m_moveStarted = FALSE;
+    m_cleanMovieStarted = FALSE;
+    m_endMovieStarted = FALSE;
+    m_slideStarted = FALSE;
     ::SetTimer(m_hostWnd, TIMER_MOVE_TO_CLEAN, kMovePeriodMs, &OnCleanAnimTimer);
 }
 
@@ -143,20 +150,42 @@ void CVarnolithUIPage::OnCleanAnimTick(HWND hwnd, UINT_PTR id)
         return;
     // The slide's last step may run the restart prompt.
     const CallScope call(*this);
+    CleanAnimPhase phase;
     switch (id) {
     case TIMER_MOVE_TO_CLEAN:
-        MoveToCleanTick(hwnd);
+        phase = CleanAnimPhase::Moving;
         break;
     case TIMER_CLEAN_MOVIE:
-        CleanMovieTick(hwnd);
+        phase = CleanAnimPhase::CleanMovie;
         break;
     case TIMER_CLEAN_END_MOVIE:
-        EndMovieTick(hwnd);
+        phase = CleanAnimPhase::EndMovie;
         break;
     case TIMER_TITLE_SLIDE:
-        SlideTick(hwnd);
+        phase = CleanAnimPhase::Slide;
         break;
     default:
+        return;
+    }
+    // Each step's timer is armed only while that step runs.
+    if (phase != m_cleanAnimPhase) {
+        ::KillTimer(hwnd, id);
+        return;
+    }
+    switch (phase) {
+    case CleanAnimPhase::Moving:
+        MoveToCleanTick(hwnd);
+        break;
+    case CleanAnimPhase::CleanMovie:
+        CleanMovieTick(hwnd);
+        break;
+    case CleanAnimPhase::EndMovie:
+        EndMovieTick(hwnd);
+        break;
+    case CleanAnimPhase::Slide:
+        SlideTick(hwnd);
+        break;
+    case CleanAnimPhase::Idle:
         break;
     }
 }
@@ -172,6 +201,7 @@ void CVarnolithUIPage::MoveToCleanTick(HWND hwnd)
             m_pageRoot->Relayout();
         ClearMoveRecords();
         ShowSite(m_trashCan.Get(), TRUE);
+        m_cleanAnimPhase = CleanAnimPhase::CleanMovie;
         ::SetTimer(hwnd, TIMER_CLEAN_MOVIE, kMoviePeriodMs, &OnCleanAnimTimer);
         return;
     }
@@ -221,11 +251,13 @@ void CVarnolithUIPage::CleanMovieTick(HWND hwnd)
         m_cleanMovieStarted = TRUE;
         PlayCleanMovie(TRUE);
     }
+    // The engine's own end and the time measured, never a number of ticks.
     if (::GetTickCount() - m_cleanMovieStart < kCleanMovieMinMs || !m_cleanFinished)
         return;
     m_cleanMovieStarted = FALSE;
     PlayCleanMovie(FALSE);
     ::KillTimer(hwnd, TIMER_CLEAN_MOVIE);
+    m_cleanAnimPhase = CleanAnimPhase::EndMovie;
     ::SetTimer(hwnd, TIMER_CLEAN_END_MOVIE, kMoviePeriodMs, &OnCleanAnimTimer);
 }
 
@@ -242,6 +274,7 @@ void CVarnolithUIPage::EndMovieTick(HWND hwnd)
     m_endMovieStarted = FALSE;
     PlayCleanEndMovie(FALSE);
     ::Sleep(kBeforeSlideMs);
+    m_cleanAnimPhase = CleanAnimPhase::Slide;
     ::SetTimer(hwnd, TIMER_TITLE_SLIDE, kSlidePeriodMs, &OnCleanAnimTimer);
 }
 
@@ -270,6 +303,7 @@ void CVarnolithUIPage::SlideTick(HWND hwnd)
     m_slideLeft = kSlideIdleLeft;
     m_slideStarted = FALSE;
     ::KillTimer(hwnd, TIMER_TITLE_SLIDE);
+    m_cleanAnimPhase = CleanAnimPhase::Idle;
     ShowResultView(CountRemovedSoft(), TRUE, FALSE);
 }
 

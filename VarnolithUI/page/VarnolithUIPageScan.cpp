@@ -32,10 +32,11 @@ void CVarnolithUIPage::OnSoftItem(int code, IVarnolithSoftItem* item)
         return;
     atl::NoThrow([&] {
         if (code == ENG_OP_ITEM_DONE) {
-            OnCleanItemDone(item);
+            if (m_cleanRunning)
+                OnCleanItemDone(item);
             return;
         }
-        if (code != ENG_OP_SCAN || !item)
+        if (code != ENG_OP_SCAN || !item || !m_scanRunning)
             return;
         if (item->GetKind() == SOFTKIND_UNSUPPORTED) {
             m_unsupported.emplace_back(item);
@@ -86,11 +87,18 @@ void CVarnolithUIPage::OnEnd(int code, LPARAM value)
         return;
     atl::NoThrow([&] {
         switch (code) {
+        // An end counts once, for the scan or clean this page started.
         case ENG_OP_SCAN:
-            OnScanFinished(TRUE);
+            if (m_scanRunning) {
+                m_scanRunning = FALSE;
+                OnScanFinished(TRUE);
+            }
             break;
         case ENG_OP_CLEAN:
-            OnCleanFinished();
+            if (m_cleanRunning) {
+                m_cleanRunning = FALSE;
+                OnCleanFinished();
+            }
             break;
         case ENG_OP_ITEM_REMOVED: {
             // The removed program's own key text, in the value's low half.

@@ -105,26 +105,25 @@ BOOL CPopMiniWnd::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     case WM_SOFTENG_SCAN_BEGIN:
     case WM_SOFTENG_CLEAN_BEGIN:
     case WM_SOFTENG_ITEM_FOUND:
-        result = 0;
-        return TRUE;
     case WM_SOFTENG_SCAN_END:
-        result = OnScanEnd();
-        return TRUE;
     case WM_SOFTENG_ITEM_STATE:
-        result = OnItemState(reinterpret_cast<IVarnolithSoftItem*>(wp));
-        return TRUE;
     case WM_SOFTENG_CLEAN_END:
-        result = OnCleanEnd();
+        result = OnEngineMessage(msg);
         return TRUE;
     case WM_TIMER:
+        // Anyone can post a tick: each acts only while its timer runs.
         if (wp == TIMER_MINI_PROGRESS) {
-            m_progress.Step();
+            if (m_cleaning && !m_closing)
+                m_progress.Step();
             result = 0;
             return TRUE;
         }
         if (wp == TIMER_MINI_FOCUS) {
-            ::KillTimer(m_hWnd, TIMER_MINI_FOCUS);
-            ::SetFocus(m_hWnd);
+            if (m_focusPending) {
+                m_focusPending = FALSE;
+                ::KillTimer(m_hWnd, TIMER_MINI_FOCUS);
+                ::SetFocus(m_hWnd);
+            }
             result = 0;
             return TRUE;
         }
@@ -181,6 +180,24 @@ LONG CPopMiniWnd::OnSiteEvent(UINT message, WPARAM wParam, LPARAM, IDispatch* se
     return 0;
 }
 
+LRESULT CPopMiniWnd::OnEngineMessage(UINT msg)
+{
+    // The event is the proxy's record; a message without one was made up.
+    SoftEngDelivery event;
+    if (!m_proxy || !m_proxy->TakeDelivery(msg, event))
+        return 0;
+    switch (msg) {
+    case WM_SOFTENG_SCAN_END:
+        return OnScanEnd();
+    case WM_SOFTENG_ITEM_STATE:
+        return OnItemState(event.item.Get());
+    case WM_SOFTENG_CLEAN_END:
+        return OnCleanEnd();
+    default:
+        return 0;
+    }
+}
+
 // ---- the scan and the list ----------------------------------------------
 
 BOOL CPopMiniWnd::InitWnd()
@@ -190,7 +207,9 @@ BOOL CPopMiniWnd::InitWnd()
     SetupProgress();
     if (!m_proxy || !m_proxy->LoadEngine(m_hWnd))
         return FALSE;
+    m_scanning = TRUE;
     m_proxy->Scan(); // the list is built by OnScanEnd before this returns
+    m_scanning = FALSE;
     if (m_proxy->GetFoundCount() == 0) {
         m_closing = TRUE;
         m_proxy->UnloadEngine();
@@ -204,6 +223,7 @@ BOOL CPopMiniWnd::InitWnd()
     ::SetPropW(m_hWnd, kReminderWndProp, reinterpret_cast<HANDLE>(1));
     ReportStats(nullptr, GetProcessStatsCache(), STATS_MINI_SHOWN, nullptr, 0);
     ::DisableProcessWindowsGhosting();
+    m_focusPending = TRUE;
     ::SetTimer(m_hWnd, TIMER_MINI_FOCUS, kTimerPeriodMs, nullptr);
     return CPopWndBase::InitWnd();
 }
@@ -277,6 +297,10 @@ POINT CPopMiniWnd::GetDefaultPos()
 
 LRESULT CPopMiniWnd::OnScanEnd()
 {
+    // Only the end of the scan this window runs, once.
+    if (!m_scanning)
+        return 0;
+    m_scanning = FALSE;
     std::vector<SoftCatEntry> entries;
     m_proxy->GetFoundItems(entries);
     if (entries.empty())
@@ -521,7 +545,8 @@ void CPopMiniWnd::DisableForClean()
 
 LRESULT CPopMiniWnd::OnItemState(IVarnolithSoftItem* item)
 {
-    if (m_closing)
+    // Only outcomes of this window's clean, of the programs it handed over.
+    if (m_closing || !m_cleaning || (item && !IsKeyBeingCleaned(item->GetKey())))
         return 0;
     if (item) {
         const bool failed = IsFailedCleanState(item->GetCleanState());
@@ -563,7 +588,8 @@ void CPopMiniWnd::RepairDefaultPrograms(IVarnolithSoftItem* item)
 
 LRESULT CPopMiniWnd::OnCleanEnd()
 {
-    if (m_closing)
+    // Only the end of the clean this window started, once.
+    if (m_closing || !m_cleaning)
         return 0;
     ::KillTimer(m_hWnd, TIMER_MINI_PROGRESS);
     m_cleaning = FALSE;

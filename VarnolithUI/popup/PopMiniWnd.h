@@ -5,7 +5,8 @@
 // Otherwise it lists the rogue, bundle-installed, plug-in and rarely used
 // programs, each ticked, cleans the confirmed ones with an eased progress
 // bar and shows the result. Everything runs on the thread that showed it;
-// the engine's events reach it as sent messages.
+// the engine's events reach it as sent messages whose events it takes from
+// its proxy's record.
 #include "IVarnolithPopWndMgr.h"
 #include "atl/CString.h"
 #include "atl/ComPtr.h"
@@ -75,6 +76,9 @@ public:
     void CloseWnd(int nResult) override;
 
 private:
+    // A proxy message: its event from the proxy's record, or nothing.
+    LRESULT OnEngineMessage(UINT msg);
+
     // The scan and the list.
     BOOL SetupList();
     void SetupProgress();
@@ -116,12 +120,14 @@ private:
     atl::ComPtr<PaviloUI::Isite_list> m_list;
     CProgressAnimator m_progress;
     atl::ComPtr<CSoftEngProxy> m_proxy;
+    BOOL m_scanning = FALSE; // the scan of WM_INITDIALOG runs
     BOOL m_cleaning = FALSE;
     int m_done = 0;
     ULONGLONG m_bytes = 0;
     DWORD m_startTick = 0; // the elapsed milliseconds once the clean is over
     BOOL m_compact = FALSE;
     BOOL m_closing = FALSE;
+    BOOL m_focusPending = FALSE; // the focus timer has not ticked yet
     std::vector<atl::CString> m_cleaningKeys;
 
     int m_modalDepth = 0;

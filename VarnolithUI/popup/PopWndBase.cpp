@@ -185,6 +185,7 @@ BOOL CPopWndBase::CreateSite()
     atl::BStr file(path.c_str());
     if (FAILED(loader->CreateOnWindow(file.Get(), m_hWnd, 0, m_siteRoot.Put())) || !m_siteRoot)
         return FALSE;
+    KeepGuardOutermost();
     ComPtr<Isite> root;
     if (SUCCEEDED(m_siteRoot->GetRootSite(root.Put())))
         m_container = root.As<Isite_list>();

@@ -245,6 +245,17 @@ private:
             int ms = 0;
             ok = ParseInt(value, ms) && ms >= 0;
             s.cleanEndDelayMs = static_cast<DWORD>(ms);
+        } else if (name == L"hold_event") {
+            ok = !value.empty();
+            s.holdEvent = value;
+        } else if (name == L"hold_at") {
+            for (const std::wstring& point : SplitList(value)) {
+                if (point != L"scan_item" && point != L"clean_begin" && point != L"clean_end") {
+                    ok = false;
+                    break;
+                }
+                s.holdAt.insert(point);
+            }
         } else if (name == L"scan_result") {
             ok = ParseHresult(value, s.scanResult);
         } else if (name == L"clean_result") {

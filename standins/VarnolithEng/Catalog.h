@@ -23,6 +23,11 @@ struct EngineScript {
     std::wstring scanStatus;           // OnStatusText during a scan, when set
     DWORD eventDelayMs = 0;            // pause before every event
     DWORD cleanEndDelayMs = 0;         // pause before a clean's end only
+    // A named event the runs wait for at the points of holdAt ("scan_item":
+    // after a scan's first item; "clean_begin": after a clean's begin;
+    // "clean_end": before a clean's end) until it is set; a stop ends the wait.
+    std::wstring holdEvent;
+    std::set<std::wstring> holdAt;
     HRESULT scanResult = S_OK;
     HRESULT cleanResult = S_OK;
     HRESULT markResult = S_OK;

@@ -278,6 +278,7 @@ void EngineCore::RunScan(Run& run, volatile LONG* doneFlag)
         !Deliver(run, L"OnStatusText", {{L"op", Num(op)}, {L"text", status}},
                  [&status](IVarnolithEngCallback* cb) { cb->OnStatusText(ENG_OP_SCAN, status.c_str()); }))
         return;
+    bool first = true;
     for (const auto& item : m_items) {
         if (item->IsGone())
             continue;
@@ -285,6 +286,9 @@ void EngineCore::RunScan(Run& run, volatile LONG* doneFlag)
         if (!Deliver(run, L"OnSoftItem", {{L"op", Num(op)}, {L"key", item->Key()}},
                      [p](IVarnolithEngCallback* cb) { cb->OnSoftItem(ENG_OP_SCAN, p); }))
             return;
+        if (first && !HoldUnlessCancelled(run, L"scan_item"))
+            return;
+        first = false;
     }
     if (!Deliver(run, L"OnEnd", {{L"op", Num(op)}}, [](IVarnolithEngCallback* cb) { cb->OnEnd(ENG_OP_SCAN, 0, 0); }))
         return;
@@ -317,6 +321,8 @@ void EngineCore::RunClean(Run& run, const std::vector<std::wstring>& keys)
     if (!Deliver(run, L"OnBegin", {{L"op", Num(ENG_OP_CLEAN)}, {L"count", Num(count)}},
                  [count](IVarnolithEngCallback* cb) { cb->OnBegin(ENG_OP_CLEAN, count, 0); }))
         return;
+    if (!HoldUnlessCancelled(run, L"clean_begin"))
+        return;
     std::vector<std::wstring> order = keys;
     if (Script().cleanReversed)
         std::reverse(order.begin(), order.end());
@@ -341,7 +347,7 @@ void EngineCore::RunClean(Run& run, const std::vector<std::wstring>& keys)
                      }))
             return;
     }
-    if (!PauseUnlessCancelled(run, Script().cleanEndDelayMs))
+    if (!PauseUnlessCancelled(run, Script().cleanEndDelayMs) || !HoldUnlessCancelled(run, L"clean_end"))
         return;
     Deliver(run, L"OnEnd", {{L"op", Num(ENG_OP_CLEAN)}}, [](IVarnolithEngCallback* cb) { cb->OnEnd(ENG_OP_CLEAN, 0, 0); });
 }
@@ -359,6 +365,26 @@ bool EngineCore::PauseUnlessCancelled(Run& run, DWORD ms)
         if (passed >= ms)
             return true;
         ::Sleep(std::min<DWORD>(ms - passed, 20));
+    }
+}
+
+bool EngineCore::HoldUnlessCancelled(Run& run, const wchar_t* point)
+{
+    const EngineScript& script = Script();
+    if (script.holdEvent.empty() || !script.holdAt.count(point))
+        return true;
+    atl::UniqueHandleNull event(::OpenEventW(SYNCHRONIZE, FALSE, script.holdEvent.c_str()));
+    LogCall(m_name, L"Hold", {{L"at", point}, {L"event", event ? L"open" : L"missing"}});
+    if (!event)
+        return true;
+    for (;;) {
+        {
+            atl::CritSecLock lock(m_cs);
+            if (run.cancelled)
+                return false;
+        }
+        if (::WaitForSingleObject(event.get(), 20) == WAIT_OBJECT_0)
+            return true;
     }
 }
 

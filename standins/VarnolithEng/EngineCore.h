@@ -73,6 +73,9 @@ private:
     // Calls the callback unless the run was stopped; false: stop the run.
     // Waits ms, in short steps so a stop is seen; false once stopped.
     bool PauseUnlessCancelled(Run& run, DWORD ms);
+    // Waits at a hold point of the script until its event is set; false
+    // when the run was stopped meanwhile.
+    bool HoldUnlessCancelled(Run& run, const wchar_t* point);
     bool Deliver(Run& run, const wchar_t* event, const LogArgs& args,
                  const std::function<void(IVarnolithEngCallback*)>& call);
     void RunScan(Run& run, volatile LONG* doneFlag);

@@ -8,8 +8,11 @@
 #include "atl/WindowImpl.h"
 #include "resource.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -25,8 +28,12 @@ public:
 
     BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result)
     {
-        if (msg == WM_CREATE)
+        if (msg == WM_CREATE) {
             sawCreateWithThis = m_hWnd == hwnd;
+            ++creates;
+        }
+        if (msg == WM_DESTROY)
+            ++destroys;
         if (msg == kPing) {
             ++pings;
             result = 7;
@@ -46,6 +53,27 @@ public:
     bool finished = false;
     bool finishedInsideHandler = true;
     int pings = 0;
+    int creates = 0;
+    int destroys = 0;
+};
+
+// A layer another component puts on a window of ours after it was made (as
+// the framework does): records the lifecycle messages that reach it.
+class Layer {
+public:
+    bool Attach(HWND hwnd) { return ::SetWindowSubclass(hwnd, &Layer::Proc, 1, reinterpret_cast<DWORD_PTR>(this)); }
+    std::vector<UINT> seen;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data)
+    {
+        if (msg == WM_NCCREATE || msg == WM_CREATE || msg == WM_INITDIALOG || msg == WM_DESTROY ||
+            msg == WM_NCDESTROY)
+            reinterpret_cast<Layer*>(data)->seen.push_back(msg);
+        if (msg == WM_NCDESTROY)
+            ::RemoveWindowSubclass(hwnd, &Layer::Proc, 1);
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
 };
 
 class TestDialog : public atl::CDialogImpl<TestDialog> {
@@ -56,6 +84,11 @@ public:
         switch (msg) {
         case WM_INITDIALOG:
             initWithThis = m_hWnd == hwnd;
+            ++inits;
+            if (layer && layer->Attach(hwnd))
+                KeepGuardOutermost();
+            if (destroyOwnerInInit)
+                ::PostMessageW(hwnd, WM_APP + 3, 0, 0);
             if (closeInInit) {
                 ::DestroyWindow(hwnd);
                 finishedInsideInit = finished;
@@ -65,8 +98,18 @@ public:
             result = TRUE;
             return TRUE;
         case WM_APP:
-            EndDialog(1234);
+            if (!destroyOwnerInInit)
+                EndDialog(1234);
             return TRUE;
+        case WM_APP + 3:
+            ::DestroyWindow(::GetWindow(hwnd, GW_OWNER));
+            return TRUE;
+        case WM_DESTROY:
+            ++destroys;
+            return FALSE;
+        case WM_NCDESTROY:
+            ++ends;
+            return FALSE;
         case kPing:
             ++pings;
             result = 7;
@@ -77,11 +120,23 @@ public:
     void OnFinalMessage(HWND) { finished = true; }
 
     bool closeInInit = false;
+    bool destroyOwnerInInit = false;
+    Layer* layer = nullptr;
     bool initWithThis = false;
     bool finished = false;
     bool finishedInsideInit = true;
     int pings = 0;
+    int inits = 0;
+    int destroys = 0;
+    int ends = 0;
 };
+
+// A plain window of this thread, to own or parent ours.
+HWND PlainWindow(HWND parent = nullptr, DWORD style = WS_POPUP)
+{
+    return ::CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 50, 50, parent, nullptr, ::GetModuleHandleW(nullptr),
+                             nullptr);
+}
 
 // Posts what only the system may send a window, from another thread.
 bool PostEndsFromAnotherThread(HWND hwnd)
@@ -190,6 +245,146 @@ TEST(WindowImpl, PostedEndsNeitherFinishNorUnbindTheObject)
         EXPECT_TRUE(::DestroyWindow(c.hwnd));
         EXPECT_TRUE(c.finished) << "its real end finishes it";
     }
+}
+
+// What a sender makes of the messages only the system may send: a creation
+// record naming another object, and the ends of a window that lives.
+struct ForgedMessage {
+    const char* name;
+    UINT msg;
+};
+const ForgedMessage kForged[] = {
+    {"WM_NCCREATE", WM_NCCREATE}, {"WM_CREATE", WM_CREATE},   {"WM_INITDIALOG", WM_INITDIALOG},
+    {"WM_DESTROY", WM_DESTROY},   {"WM_NCDESTROY", WM_NCDESTROY},
+};
+
+// The parameter of a forged message: a creation record whose parameter is
+// decoy (read as a CREATESTRUCT, or taken for the object itself).
+struct ForgedParam {
+    explicit ForgedParam(void* decoy)
+    {
+        create.lpCreateParams = decoy;
+        create.lpszName = L"forged";
+    }
+    LPARAM For(UINT msg, void* decoy) const
+    {
+        return msg == WM_INITDIALOG ? reinterpret_cast<LPARAM>(decoy) : reinterpret_cast<LPARAM>(&create);
+    }
+    CREATESTRUCTW create = {};
+};
+
+TEST(WindowImpl, SentLifecycleMessagesNeitherRebindNorEndTheObject)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    TestWindow window, windowDecoy;
+    TestDialog dialog, dialogDecoy;
+    Layer layer;
+    dialog.layer = &layer;
+    RECT r{0, 0, 100, 100};
+    ASSERT_TRUE(window.Create(nullptr, r, L"w", WS_POPUP));
+    ASSERT_TRUE(dialog.Create(nullptr));
+    ASSERT_EQ(layer.seen, std::vector<UINT>{}) << "attached inside the real WM_INITDIALOG";
+    ::SetWindowTextW(window.m_hWnd, L"kept");
+
+    struct Target {
+        const char* name;
+        HWND hwnd;
+        void* decoy;
+        const bool& finished;
+        const int& pings;
+        const int& starts; // creates or inits
+        const int& destroys;
+    } targets[] = {
+        {"window", window.m_hWnd, &windowDecoy, window.finished, window.pings, window.creates, window.destroys},
+        {"modeless dialog with a layer", dialog.m_hWnd, &dialogDecoy, dialog.finished, dialog.pings, dialog.inits,
+         dialog.destroys},
+    };
+    struct Sender {
+        const char* name;
+        bool otherThread;
+    } senders[] = {{"sent from another thread", true}, {"sent from the window's thread", false}};
+    for (const Target& t : targets) {
+        for (const Sender& sender : senders) {
+            for (const ForgedMessage& forged : kForged) {
+                SCOPED_TRACE(std::string(t.name) + ", " + sender.name + ": " + forged.name);
+                ForgedParam param(t.decoy);
+                LRESULT answer = -1;
+                auto send = [&] { answer = ::SendMessageW(t.hwnd, forged.msg, 0, param.For(forged.msg, t.decoy)); };
+                if (sender.otherThread) {
+                    ASSERT_TRUE(vntest::OnOtherThreadAnswering(send));
+                } else {
+                    send();
+                }
+                EXPECT_EQ(answer, 0);
+                ASSERT_TRUE(::IsWindow(t.hwnd));
+                EXPECT_FALSE(t.finished);
+                EXPECT_EQ(t.starts, 1) << "the content is never built again";
+                EXPECT_EQ(t.destroys, 0);
+                const int pings = t.pings;
+                EXPECT_EQ(::SendMessageW(t.hwnd, kPing, 0, 0), 7);
+                EXPECT_EQ(t.pings, pings + 1) << "still routed to its own object";
+            }
+        }
+    }
+    EXPECT_EQ(windowDecoy.pings + dialogDecoy.pings + windowDecoy.creates + dialogDecoy.inits, 0);
+    EXPECT_EQ(windowDecoy.m_hWnd, nullptr);
+    EXPECT_EQ(dialogDecoy.m_hWnd, nullptr);
+    wchar_t text[16] = {};
+    ::GetWindowTextW(window.m_hWnd, text, ARRAYSIZE(text));
+    EXPECT_STREQ(text, L"kept") << "no default handling read the forged record either";
+    EXPECT_EQ(layer.seen, std::vector<UINT>{}) << "the layer under the guard saw none of them";
+
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        EXPECT_TRUE(::DestroyWindow(t.hwnd));
+        EXPECT_TRUE(t.finished) << "its real end finishes it";
+        EXPECT_EQ(t.destroys, 1);
+    }
+    EXPECT_EQ(layer.seen, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST(WindowImpl, EveryRealEndFinishesTheObject)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    RECT r{0, 0, 100, 100};
+    struct Case {
+        const char* name;
+        DWORD style;     // of the window of ours
+        bool withDialog; // an owned modeless dialog too
+    } cases[] = {
+        {"owned windows go with their owner", WS_POPUP, true},
+        {"a child goes with its parent", WS_CHILD, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND outer = PlainWindow();
+        ASSERT_TRUE(outer);
+        TestWindow window;
+        TestDialog dialog;
+        ASSERT_TRUE(window.Create(outer, r, L"w", c.style));
+        if (c.withDialog) {
+            ASSERT_TRUE(dialog.Create(outer));
+        }
+        EXPECT_TRUE(::DestroyWindow(outer));
+        EXPECT_TRUE(window.finished);
+        EXPECT_EQ(window.m_hWnd, nullptr);
+        if (c.withDialog) {
+            EXPECT_TRUE(dialog.finished);
+            EXPECT_EQ(dialog.m_hWnd, nullptr);
+        }
+    }
+
+    // A modal dialog whose owner goes: its loop ends, its own end is seen.
+    HWND owner = PlainWindow();
+    ASSERT_TRUE(owner);
+    TestDialog modal;
+    modal.destroyOwnerInInit = true;
+    modal.DoModal(owner);
+    EXPECT_FALSE(::IsWindow(owner));
+    EXPECT_EQ(modal.inits, 1);
+    EXPECT_EQ(modal.ends, 1);
+    EXPECT_EQ(modal.m_hWnd, nullptr);
+    EXPECT_FALSE(modal.finished) << "a modal dialog is its caller's";
 }
 
 TEST(DialogImpl, RunsModallyOverTheLibrarysTemplate)

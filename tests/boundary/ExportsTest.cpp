@@ -80,6 +80,15 @@ TEST_F(ExportsTest, CreateInterfaceArgumentRules)
         EXPECT_EQ(createInterface(*iid, &out), E_NOTIMPL);
         EXPECT_EQ(out, kMarker) << "the out-pointer must not be written";
     }
+
+    // A REFIID travels as a pointer: a caller may pass a null one.
+    using PFN_CreateInterfaceByPointer = HRESULT(VN_API*)(const GUID* iid, void** out);
+    auto byPointer = m_lib.Export<PFN_CreateInterfaceByPointer>("CreateInterface");
+    ASSERT_NE(byPointer, nullptr);
+    void* out = kMarker;
+    EXPECT_EQ(byPointer(nullptr, &out), E_INVALIDARG);
+    EXPECT_EQ(out, kMarker) << "nothing is written for a null identifier";
+    EXPECT_EQ(byPointer(nullptr, nullptr), E_INVALIDARG);
 }
 
 TEST_F(ExportsTest, CreateSiteUIPageRefusesMissingArguments)

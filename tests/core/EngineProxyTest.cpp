@@ -7,6 +7,7 @@
 #include "EngineClient.h"
 #include "MessagePump.h"
 #include "NewSuiteInstall.h"
+#include "OtherThread.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
 
@@ -30,6 +31,9 @@ namespace {
 
 struct ProxyMessage {
     UINT msg = 0;
+    bool delivered = false; // the proxy had the event on record
+    int op = -1;
+    int code = -1;
     std::wstring key;  // the item's, for 7029 and 7030
     WPARAM wParam = 0;
     LPARAM lParam = 0;
@@ -39,8 +43,8 @@ struct ProxyMessage {
     int failures = -1;
 };
 
-// The owner window: records every message of the proxy with what the
-// proxy's lists held at that moment.
+// The owner window: records every message of the proxy with the event the
+// proxy has on record for it and what its lists held at that moment.
 class OwnerWindow {
 public:
     OwnerWindow()
@@ -87,9 +91,13 @@ private:
         m.wParam = wParam;
         m.lParam = lParam;
         m.thread = ::GetCurrentThreadId();
-        if ((msg == varnolith::WM_SOFTENG_ITEM_FOUND || msg == varnolith::WM_SOFTENG_ITEM_STATE) && wParam)
-            m.key = reinterpret_cast<IVarnolithSoftItem*>(wParam)->GetKey();
         if (self->proxy) {
+            varnolith::SoftEngDelivery event;
+            m.delivered = self->proxy->TakeDelivery(msg, event) != FALSE;
+            m.op = event.op;
+            m.code = event.code;
+            if (m.delivered && event.item)
+                m.key = event.item->GetKey();
             m.foundCount = self->proxy->GetFoundCount();
             std::vector<SoftCatEntry> found;
             self->proxy->GetFoundItems(found);
@@ -177,6 +185,9 @@ TEST_F(EngineProxy, TheOwnerWindowHearsEachEventWithTheListsUpToDate)
     EXPECT_EQ(owner.messages[4].foundCount, 2);
     for (const ProxyMessage& m : owner.messages) {
         EXPECT_EQ(m.thread, ::GetCurrentThreadId());
+        EXPECT_TRUE(m.delivered);
+        EXPECT_EQ(m.op, ENG_OP_SCAN);
+        EXPECT_EQ(m.wParam, 0u) << "a doorbell carries nothing";
         EXPECT_EQ(m.lParam, 0);
     }
     EXPECT_EQ(proxy->GetTotalSize(), 30u);
@@ -191,6 +202,56 @@ TEST_F(EngineProxy, TheOwnerWindowHearsEachEventWithTheListsUpToDate)
     EXPECT_EQ(ReadIni(L"cleanfail", L"3"), L"1|0");
 }
 
+// Anyone can send the owner window the proxy's numbers: only the proxy's
+// own sends find an event on record, each once, and what the message
+// carries is never looked at.
+TEST_F(EngineProxy, AMessageTheProxyDidNotSendFindsNoEvent)
+{
+    EngineScenario scenario(kThree);
+    OwnerWindow owner;
+    Proxy proxy;
+    owner.proxy = proxy.p.Get();
+    ASSERT_TRUE(proxy->LoadEngine(owner.Handle()));
+    const WPARAM madeUp = 0x42424242;
+    struct Case {
+        const char* name;
+        bool otherThread;
+    } cases[] = {{"from the window's thread", false}, {"from another thread", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.messages.clear();
+        auto sendAll = [&] {
+            for (UINT msg = varnolith::WM_SOFTENG_SCAN_BEGIN; msg <= varnolith::WM_SOFTENG_ITEM_STATE; ++msg)
+                ::SendMessageW(owner.Handle(), msg, madeUp, static_cast<LPARAM>(madeUp));
+        };
+        if (c.otherThread) {
+            ASSERT_TRUE(OnOtherThreadAnswering(sendAll));
+        } else {
+            sendAll();
+        }
+        ASSERT_EQ(owner.messages.size(), 7u);
+        for (const ProxyMessage& m : owner.messages) {
+            EXPECT_FALSE(m.delivered) << m.msg;
+            EXPECT_TRUE(m.key.empty());
+        }
+    }
+
+    // While the proxy sends an event, a second taker finds it gone.
+    owner.messages.clear();
+    std::vector<bool> nested;
+    owner.onMessage = [&](const ProxyMessage& m) {
+        if (m.msg != varnolith::WM_SOFTENG_ITEM_FOUND)
+            return;
+        varnolith::SoftEngDelivery again;
+        nested.push_back(proxy->TakeDelivery(m.msg, again) != FALSE);
+    };
+    ASSERT_TRUE(proxy->Scan());
+    EXPECT_EQ(owner.Names(), (std::vector<std::wstring>{L"7024", L"7029:1", L"7029:2", L"7029:3", L"7026"}));
+    EXPECT_EQ(nested, (std::vector<bool>{false, false, false}));
+    varnolith::SoftEngDelivery after;
+    EXPECT_FALSE(proxy->TakeDelivery(varnolith::WM_SOFTENG_SCAN_END, after)) << "nothing stays on record";
+}
+
 TEST_F(EngineProxy, ErrorsReachTheWindowFromTheEngineThread)
 {
     // Also when the engine reports before its Init has returned.
@@ -199,12 +260,16 @@ TEST_F(EngineProxy, ErrorsReachTheWindowFromTheEngineThread)
         EngineScenario scenario(std::string("[engine]\ninit_error = 2\ninit_error_thread = ") + when + "\n[soft 1]\n");
         OwnerWindow owner;
         Proxy proxy;
+        owner.proxy = proxy.p.Get();
         ASSERT_TRUE(proxy->LoadEngine(owner.Handle()));
         ASSERT_TRUE(PumpUntil([&] { return !owner.messages.empty(); }));
         ASSERT_EQ(owner.messages.size(), 1u);
         EXPECT_EQ(owner.messages[0].msg, varnolith::WM_SOFTENG_ERROR);
+        EXPECT_TRUE(owner.messages[0].delivered);
+        EXPECT_EQ(owner.messages[0].op, 0);
+        EXPECT_EQ(owner.messages[0].code, ENG_ERR_BAPI_INIT);
         EXPECT_EQ(owner.messages[0].wParam, 0u);
-        EXPECT_EQ(owner.messages[0].lParam, ENG_ERR_BAPI_INIT);
+        EXPECT_EQ(owner.messages[0].lParam, 0);
         EXPECT_EQ(owner.messages[0].thread, ::GetCurrentThreadId()) << "sent, so handled on the window's thread";
     }
 }

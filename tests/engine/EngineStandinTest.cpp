@@ -2,7 +2,9 @@
 // in both modes, cleans whose key array dies with the call, stops that must
 // not deadlock against a worker sending to the caller, and the call log.
 #include "EngineClient.h"
+#include "SuiteTest.h"
 #include "atl/BStr.h"
+#include "atl/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +545,56 @@ TEST(EngineStandin, StopWaitsWithoutDeadlockWhileAWorkerSendsToTheCaller)
     EXPECT_EQ(e->Stop(), S_OK);
     EXPECT_EQ(e->Uninit(), S_OK);
     ::CloseHandle(sending);
+}
+
+// A run that reached a hold point, as the call log records it.
+bool WaitForHold(const EngineScenario& scenario, const wchar_t* point, size_t count)
+{
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 10000; ::Sleep(10)) {
+        size_t held = 0;
+        for (const EngineLogLine& line : scenario.Calls(L"Hold"))
+            held += line.Arg(L"at") == point && line.Arg(L"event") == L"open";
+        if (held >= count)
+            return true;
+    }
+    return false;
+}
+
+TEST(EngineStandin, RunsWaitAtTheirHoldPointsUntilTheEventIsSetOrTheyStop)
+{
+    Watchdog watchdog(60000);
+    const std::wstring name = L"Local\\VarnolithEngineHold-" + std::to_wstring(::GetCurrentProcessId());
+    atl::UniqueHandleNull hold(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+    ASSERT_TRUE(hold);
+    EngineScenario scenario("[engine]\nhold_event = " + Narrow(name) +
+                            "\nhold_at = scan_item, clean_begin, clean_end\n[soft 1]\n[soft 2]\n");
+    EngineModule eng;
+    auto cb = NewCallback();
+    auto e = InitMain(eng, cb.Get());
+    ASSERT_TRUE(e);
+
+    // A scan waits after its first program.
+    ASSERT_EQ(e->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC), S_OK);
+    ASSERT_TRUE(WaitForHold(scenario, L"scan_item", 1));
+    EXPECT_EQ(EventNames(cb->Events()), (std::vector<std::wstring>{L"OnBegin:100", L"OnSoftItem:100:1"}));
+    ::SetEvent(hold.get());
+    ASSERT_TRUE(cb->WaitForEnd(ENG_OP_SCAN));
+    EXPECT_EQ(cb->Events().size(), 4u);
+
+    // A clean, set free, passes its points; held again, it waits after its
+    // begin until it is stopped, and sends nothing more.
+    const wchar_t* keys[] = {L"1"};
+    ASSERT_EQ(e->Execute(ENG_CMD_CLEAN, KeyArray(keys), 1, ENG_MODE_ASYNC), S_OK);
+    ASSERT_TRUE(cb->WaitForEnd(ENG_OP_CLEAN));
+    ::ResetEvent(hold.get());
+    const wchar_t* more[] = {L"2"};
+    ASSERT_EQ(e->Execute(ENG_CMD_CLEAN, KeyArray(more), 1, ENG_MODE_ASYNC), S_OK);
+    ASSERT_TRUE(WaitForHold(scenario, L"clean_begin", 2));
+    const size_t atHold = cb->Events().size();
+    EXPECT_EQ(cb->Events().back().name, L"OnBegin");
+    EXPECT_EQ(e->Stop(), S_OK);
+    EXPECT_EQ(cb->Events().size(), atHold) << "a stopped hold sends no outcome and no end";
+    EXPECT_EQ(e->Uninit(), S_OK);
 }
 
 TEST(EngineStandin, CallsFromInsideASentEventDoNotBlock)

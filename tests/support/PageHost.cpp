@@ -164,6 +164,19 @@ bool PageHost::ListShown() const
     return pvtest::Get(PvTest_Find(PageRoot(), L"1071/1115"), L"shown") == L"1";
 }
 
+std::vector<std::wstring> PageHost::RowNames() const
+{
+    std::vector<std::wstring> names;
+    PvNode list = PvTest_Find(PageRoot(), L"1305");
+    const int count = std::stoi(pvtest::Get(list, L"count"));
+    for (int i = 0; i < count; ++i) {
+        PvNode row = PvTest_Find(list, (L"#" + std::to_wstring(i)).c_str());
+        if (pvtest::Get(row, L"id") != L"1254") // the unsupported entry
+            names.push_back(pvtest::Get(PvTest_Find(row, L"1246"), L"text"));
+    }
+    return names;
+}
+
 bool PageHost::ScanToList()
 {
     if (!Ok() || !Create())

@@ -76,6 +76,8 @@ public:
 
     // The page's list view is up: the rescan link comes back only with it.
     bool ListShown() const;
+    // The names of the program rows of the list, in order.
+    std::vector<std::wstring> RowNames() const;
     // Create, then the first scan pumped until the list view shows.
     bool ScanToList();
     // The tree of CleanResultWindow.xml inside the page; null without a page.

@@ -69,11 +69,46 @@ BOOL CSoftEngProxy::SetDefaultProgram(const wchar_t* key, const wchar_t* classId
     return m_engine->Control(ENG_CTRL_SET_DEFAULT, AsEngineValue(key), AsEngineValue(classId)) == S_OK ? TRUE : FALSE;
 }
 
-void CSoftEngProxy::Notify(UINT message, WPARAM wParam, LPARAM lParam)
+void CSoftEngProxy::Notify(SoftEngDelivery event)
 {
     const HWND window = m_notify.load();
-    if (window && ::IsWindow(window))
-        ::SendMessageW(window, message, wParam, lParam);
+    if (!window || !::IsWindow(window))
+        return;
+    const UINT message = event.message;
+    ULONG serial = 0;
+    {
+        atl::CritSecLock lock(m_deliveryLock);
+        serial = ++m_lastSerial;
+        m_deliveries.push_back(PendingDelivery{serial, false, std::move(event)});
+    }
+    ::SendMessageW(window, message, 0, 0);
+    // Not taken (the window was gone or did not look): its item is let go
+    // here, outside the lock.
+    PendingDelivery done;
+    {
+        atl::CritSecLock lock(m_deliveryLock);
+        for (auto it = m_deliveries.begin(); it != m_deliveries.end(); ++it) {
+            if (it->serial == serial) {
+                done = std::move(*it);
+                m_deliveries.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+BOOL CSoftEngProxy::TakeDelivery(UINT message, SoftEngDelivery& delivery)
+{
+    SoftEngDelivery dropped = std::move(delivery); // what the caller held goes outside the lock
+    atl::CritSecLock lock(m_deliveryLock);
+    for (PendingDelivery& pending : m_deliveries) {
+        if (pending.taken || pending.event.message != message)
+            continue;
+        pending.taken = true;
+        delivery = std::move(pending.event);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 } // namespace varnolith

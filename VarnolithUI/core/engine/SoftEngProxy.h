@@ -4,13 +4,17 @@
 // service). It loads its own engine, is itself the engine's callback, keeps
 // what a scan found, and tells its owner window of each event with
 // SendMessage once its lists are up to date, so the engine's thread waits
-// for the window's.
+// for the window's. The message is a doorbell: the window takes the event
+// from the proxy's own record while it handles it, and a message the proxy
+// did not send finds no record.
 #include "VarnolithEng.h"
 #include "atl/ComPtr.h"
+#include "atl/CritSec.h"
 #include "atl/UniqueHandle.h"
 #include "core/engine/SoftListCallback.h"
 
 #include <atomic>
+#include <deque>
 #include <vector>
 
 namespace varnolith {
@@ -39,6 +43,12 @@ public:
     // TRUE when the engine made the program its class's default (S_OK).
     BOOL SetDefaultProgram(const wchar_t* key, const wchar_t* classId);
 
+    // In the owner window's handler of a proxy message: the event the proxy
+    // is sending it under that message number (the oldest not yet taken),
+    // taken once. FALSE when the proxy sends no such event: the message was
+    // made up by someone else.
+    BOOL TakeDelivery(UINT message, SoftEngDelivery& delivery);
+
     // For the owner's own commands (cleaning, the home-page choice); null
     // when not loaded.
     IVarnolithEngine* Engine() const { return m_engine.Get(); }
@@ -65,13 +75,23 @@ protected:
     ~CSoftEngProxy() override;
 
 private:
-    void Notify(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Notify(SoftEngDelivery event) override;
     BOOL Execute(int command, INT64 p1, INT64 p2);
 
     BOOL m_loaded = FALSE;
     atl::UniqueModule m_module;
     std::atomic<HWND> m_notify{nullptr};
     atl::ComPtr<IVarnolithEngine> m_engine;
+
+    // The events whose messages are being sent; an engine thread each.
+    struct PendingDelivery {
+        ULONG serial = 0;
+        bool taken = false;
+        SoftEngDelivery event;
+    };
+    atl::CritSec m_deliveryLock;
+    std::deque<PendingDelivery> m_deliveries;
+    ULONG m_lastSerial = 0;
 };
 
 } // namespace varnolith

@@ -4,14 +4,28 @@
 
 namespace varnolith {
 
+namespace {
+
+SoftEngDelivery Event(UINT message, int op, int code = 0, IVarnolithSoftItem* item = nullptr)
+{
+    SoftEngDelivery event;
+    event.message = message;
+    event.op = op;
+    event.code = code;
+    event.item = item;
+    return event;
+}
+
+} // namespace
+
 HRESULT CSoftListCallback::OnBegin(int op, INT64, INT64)
 {
     atl::NoThrow([&] {
         if (op == ENG_OP_SCAN) {
             OnScanBegin();
-            Notify(WM_SOFTENG_SCAN_BEGIN, 0, 0);
+            Notify(Event(WM_SOFTENG_SCAN_BEGIN, op));
         } else if (op == ENG_OP_CLEAN) {
-            Notify(WM_SOFTENG_CLEAN_BEGIN, 0, 0);
+            Notify(Event(WM_SOFTENG_CLEAN_BEGIN, op));
         }
     });
     return S_OK;
@@ -23,10 +37,10 @@ HRESULT CSoftListCallback::OnSoftItem(int op, IVarnolithSoftItem* item)
         if (op == ENG_OP_SCAN) {
             if (item && item->GetKind() == SOFTKIND_NORMAL)
                 m_lists.AddFoundSoft(item);
-            Notify(WM_SOFTENG_ITEM_FOUND, reinterpret_cast<WPARAM>(item), 0);
+            Notify(Event(WM_SOFTENG_ITEM_FOUND, op, 0, item));
         } else if (op == ENG_OP_ITEM_DONE) {
             m_lists.OnCleanDone(item);
-            Notify(WM_SOFTENG_ITEM_STATE, reinterpret_cast<WPARAM>(item), 0);
+            Notify(Event(WM_SOFTENG_ITEM_STATE, op, 0, item));
         }
     });
     return S_OK;
@@ -37,9 +51,9 @@ HRESULT CSoftListCallback::OnEnd(int op, INT64, INT64)
     atl::NoThrow([&] {
         if (op == ENG_OP_SCAN) {
             m_lists.FinishScan();
-            Notify(WM_SOFTENG_SCAN_END, 0, 0);
+            Notify(Event(WM_SOFTENG_SCAN_END, op));
         } else if (op == ENG_OP_CLEAN) {
-            Notify(WM_SOFTENG_CLEAN_END, 0, 0);
+            Notify(Event(WM_SOFTENG_CLEAN_END, op));
         }
     });
     return S_OK;
@@ -47,7 +61,7 @@ HRESULT CSoftListCallback::OnEnd(int op, INT64, INT64)
 
 HRESULT CSoftListCallback::OnError(int op, int code, INT64)
 {
-    atl::NoThrow([&] { Notify(WM_SOFTENG_ERROR, static_cast<WPARAM>(op), static_cast<LPARAM>(code)); });
+    atl::NoThrow([&] { Notify(Event(WM_SOFTENG_ERROR, op, code)); });
     return S_OK;
 }
 

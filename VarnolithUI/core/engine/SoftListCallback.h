@@ -4,12 +4,16 @@
 // proxies differ only in what they do after an event and at a scan's begin.
 #include "VarnolithEng.h"
 #include "atl/ComObject.h"
+#include "atl/ComPtr.h"
 #include "core/engine/SoftFoundLists.h"
 
 namespace varnolith {
 
-// What a proxy tells its owner of. wParam: 0, the item (7029, 7030, valid
-// for the call), or the operation (7028, lParam: the error code).
+// What a proxy tells its owner window of. Each message is a doorbell with
+// wParam and lParam 0: the window can be found and sent to by any process,
+// so what the event carries (its operation, error code, item) stays in the
+// proxy's record of it, which the window takes while it handles the
+// message (CSoftEngProxy::TakeDelivery).
 enum : UINT {
     WM_SOFTENG_SCAN_BEGIN  = 7024,
     WM_SOFTENG_CLEAN_BEGIN = 7025,
@@ -18,6 +22,14 @@ enum : UINT {
     WM_SOFTENG_ERROR       = 7028,
     WM_SOFTENG_ITEM_FOUND  = 7029,
     WM_SOFTENG_ITEM_STATE  = 7030, // a failure is already recorded
+};
+
+// One event as the proxy files it for its owner.
+struct SoftEngDelivery {
+    UINT message = 0;
+    int op = 0;
+    int code = 0;                          // 7028
+    atl::ComPtr<IVarnolithSoftItem> item;  // 7029 and 7030
 };
 
 class CSoftListCallback : public atl::ComObject<IVarnolithEngCallback> {
@@ -38,7 +50,7 @@ private:
     // A scan begins: the lists start again.
     virtual void OnScanBegin() { m_lists.BeginScan(); }
     // After the lists took the event in; never under their lock.
-    virtual void Notify(UINT, WPARAM, LPARAM) {}
+    virtual void Notify(SoftEngDelivery) {}
 };
 
 } // namespace varnolith
