@@ -5,7 +5,7 @@
 #include "atl/BStr.h"
 #include "core/util/IconCache.h"
 #include "resource.h"
-#include "site/CleanFailHeader.h"
+#include "site/CleanFailRows.h"
 #include "site/DrawIconCtrl.h"
 #include "site/SiteCalls.h"
 #include "site/SoftIconSpot.h"
@@ -16,13 +16,6 @@ namespace varnolith {
 
 using namespace PaviloUI;
 using atl::ComPtr;
-
-namespace {
-
-const LONG kIconGap = 6;
-const int kIconSize = 16;
-
-} // namespace
 
 CPopCleanFailWnd::CPopCleanFailWnd() : CPopWndImpl(IDD_CLEAN_FAIL) {}
 
@@ -90,33 +83,7 @@ void CPopCleanFailWnd::AddFailRow(IVarnolithSoftItem* item)
         return;
     ShowElement(row.Get(), TRUE);
     AddListItemAndRelayout(m_list.Get(), row.Get());
-    RECT list = GetElementRect(m_list.Get());
-    MoveElement(row.Get(), list.left, KEEP_COORD, list.right - list.left, KEEP_COORD);
-
-    ComPtr<Isite> panel = GetChildCtrl(row.Get(), IDC_FAIL_ROW_PANEL);
-    ComPtr<Isite> image = GetChildCtrl(panel.Get(), IDC_FAIL_ROW_DEFAULT_ICON);
-    if (!panel || !image)
-        return; // the row stays as cloned
-    RECT rowRect = GetElementRect(row.Get());
-    RECT iconBox = GetElementRect(image.Get());
-    LONG width = iconBox.right - iconBox.left;
-    iconBox.left = rowRect.left + kIconGap;
-    iconBox.right = iconBox.left + width;
-
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    ShowIconOrDefault(IconSpot{panel.As<Isite_panel>().Get(), image.Get(), iconBox, kIconSize}, icon,
-                      PlaceUnderIcon::Hidden, GetResImage(L"IDI_ITEM_DEFAULT_ICON").Get(), true);
-
-    if (ComPtr<Isite> name = GetChildCtrl(panel.Get(), IDC_FAIL_ROW_NAME)) {
-        MoveElement(name.Get(), iconBox.right + kIconGap, KEEP_COORD, KEEP_COORD, KEEP_COORD);
-        SetCtrlText(name.Get(), item->GetName());
-        ModifyElementStyleEx(name.Get(), 0x200, 0);
-        ModifyElementStyleEx(name.Get(), 0x8000, 0);
-    }
-    if (ComPtr<Isite> state = GetChildCtrl(row.Get(), IDC_FAIL_ROW_STATE)) {
-        SetElementText(state.Get(), GetResString(L"IDS_CLEANFAIL_STATE_FAIL").c_str());
-        SetElementTextStyle(state.Get(), L"varnolith_title_desc");
-    }
+    FillCleanFailRow(UIEngine(), m_list.Get(), row.Get(), item, Resources(), true);
 }
 
 } // namespace varnolith

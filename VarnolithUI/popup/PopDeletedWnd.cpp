@@ -112,7 +112,8 @@ void CPopDeletedWnd::FillHistoryRow(Isite_panel* row, const CleanHistoryItem& en
 {
     // The pop-ups take a string on any success of the theme.
     const atl::CString linkText = GetResString(L"IDI_STR_INSTALL");
-    FillCleanHistoryRow(m_list.Get(), row, Resources(), *this, entry, linkText.c_str());
+    CEngineRowLook look(UIEngine());
+    FillCleanHistoryRow(m_list.Get(), row, Resources(), look, entry, linkText.c_str());
     AdviseElement(RowCheckBox(row, kHistoryRowIds).Get());
     if (RowHasLink(entry))
         AdviseElement(RowLink(row, kHistoryRowIds).Get());

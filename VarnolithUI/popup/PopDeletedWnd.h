@@ -12,9 +12,9 @@
 
 namespace varnolith {
 
-// The rows take their skin, font and text styles through the pop-up's own
-// helpers, so through the engine the pop-up was given.
-class CPopDeletedWnd final : public CPopWndImpl<CPopDeletedWnd>, private IRowLook {
+// The rows take their skin, font and text styles through the engine the
+// pop-up was given.
+class CPopDeletedWnd final : public CPopWndImpl<CPopDeletedWnd> {
 public:
     CPopDeletedWnd();
     ~CPopDeletedWnd() override;
@@ -28,11 +28,6 @@ public:
     void OnMouseWheel() override;
 
 private:
-    // IRowLook
-    void ApplyRowSkin(IUnknown* row) override { ApplyHistorySkin(row); }
-    void ApplyCheckFont(IUnknown* checkBox) override { SetCheckFont(checkBox); }
-    void ApplyTextStyle(IUnknown* element, const wchar_t* name) override { SetElementTextStyle(element, name); }
-
     void CreateListHeader();
     void FillHistoryRow(PaviloUI::Isite_panel* row, const CleanHistoryItem& entry);
     BOOL IsAnyChecked();

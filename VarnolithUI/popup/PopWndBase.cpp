@@ -313,42 +313,9 @@ ComPtr<IUnknown> CPopWndBase::FindSkinObject(int kind, const wchar_t* name)
     return skin;
 }
 
-BOOL CPopWndBase::TryElementTextStyle(const wchar_t* name, IUnknown* element)
-{
-    ComPtr<Isite> site = AsElement<Isite>(element);
-    ComPtr<IUnknown> style = FindSkinObject(SKIN_KIND_TEXT_STYLE, name);
-    if (!style)
-        return FALSE;
-    if (site) {
-        site->SetTextStyle(style.Get());
-        site->Update(0);
-    }
-    return TRUE;
-}
-
 void CPopWndBase::SetElementTextStyle(IUnknown* element, const wchar_t* name)
 {
-    TryElementTextStyle(name, element);
-}
-
-void CPopWndBase::ApplyHistorySkin(IUnknown* element)
-{
-    ComPtr<Isite> site = AsElement<Isite>(element);
-    ComPtr<IUnknown> skin = FindSkinObject(SKIN_KIND_ELEMENT, L"varnolith_history");
-    if (!site || !skin)
-        return;
-    site->SetSkin(skin.Get());
-    site->Update(0);
-}
-
-void CPopWndBase::SetCheckFont(IUnknown* checkBox)
-{
-    ComPtr<Isite_button> button = AsElement<Isite_button>(checkBox);
-    ComPtr<IUnknown> font = FindSkinObject(SKIN_KIND_FONT, L"clean_normal_black");
-    if (!button || !font)
-        return;
-    button->SetFont(font.Get());
-    button->Update(0);
+    ApplyTextStyle(m_uiEngine.Get(), element, name);
 }
 
 HRESULT CPopWndBase::CreateElement(REFCLSID clsid, REFIID iid, const wchar_t* name, ComPtr<IUnknown>& out)

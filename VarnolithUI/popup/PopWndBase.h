@@ -88,9 +88,6 @@ public:
     atl::ComPtr<IUnknown> GetResImage(const wchar_t* name);
     atl::ComPtr<IUnknown> FindSkinObject(int kind, const wchar_t* name);
     void SetElementTextStyle(IUnknown* element, const wchar_t* name);
-    BOOL TryElementTextStyle(const wchar_t* name, IUnknown* element);
-    void ApplyHistorySkin(IUnknown* element);
-    void SetCheckFont(IUnknown* checkBox);
     HRESULT CreateElement(REFCLSID clsid, REFIID iid, const wchar_t* name, atl::ComPtr<IUnknown>& out);
     atl::ComPtr<PaviloUI::Isite_control> CloneTemplate(IUnknown* templ);
 
