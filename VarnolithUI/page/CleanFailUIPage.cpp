@@ -2,7 +2,6 @@
 
 #include "site/CheckRowList.h"
 #include "site/CleanFailRows.h"
-#include "site/SiteSkin.h"
 
 namespace varnolith {
 

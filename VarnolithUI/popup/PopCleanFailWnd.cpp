@@ -2,13 +2,8 @@
 
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
-#include "atl/BStr.h"
-#include "core/util/IconCache.h"
 #include "resource.h"
 #include "site/CleanFailRows.h"
-#include "site/DrawIconCtrl.h"
-#include "site/SiteCalls.h"
-#include "site/SoftIconSpot.h"
 
 #include <vector>
 

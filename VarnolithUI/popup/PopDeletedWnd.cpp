@@ -4,7 +4,6 @@
 #include "resource.h"
 #include "site/CleanHistoryRows.h"
 #include "site/SiteCalls.h"
-#include "site/SiteLookup.h"
 
 namespace varnolith {
 
