@@ -22,6 +22,7 @@
 #include "site/SiteElements.h"
 #include "site/SiteLookup.h"
 #include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
 #include "site/ThemePath.h"
 
 #include <cstdlib>
@@ -698,6 +699,16 @@ void CVarnolithUIPage::RemoveDrawnIconSite(IUnknown* icon)
         return;
     parent->RemoveChild(inner.Get());
     parent->AfterRemove(0);
+}
+
+ComPtr<Isite_image> CVarnolithUIPage::MakeDefaultIconImage() const
+{
+    ComPtr<Isite_image> image;
+    ComPtr<Isite_image> templ = GetChildImage(m_rowTemplate.Get(), IDC_ROW_ICON, FALSE);
+    if (FAILED(CreateImageFromTemplate(m_uiEngine, templ.Get(), image.Put())) || !image)
+        return ComPtr<Isite_image>();
+    image->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
+    return image;
 }
 
 ComPtr<IUnknown> CVarnolithUIPage::GetPageImage(const wchar_t* name) const

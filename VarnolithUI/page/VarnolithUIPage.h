@@ -177,6 +177,10 @@ public:
     void RemoveDrawnIconSite(IUnknown* icon);
 
     atl::ComPtr<IUnknown> GetPageImage(const wchar_t* name) const;
+    // A new image of the row template's icon place showing the default
+    // program picture, for an animated icon without one of its own; null
+    // when it cannot be made.
+    atl::ComPtr<PaviloUI::Isite_image> MakeDefaultIconImage() const;
     atl::ComPtr<IUnknown> GetResultImage(const wchar_t* name) const;
 
     // The host's engine, kept without a reference; null until the page is created.

@@ -11,7 +11,6 @@
 #include "site/SiteCalls.h"
 #include "site/SiteElements.h"
 #include "site/SiteLookup.h"
-#include "site/SiteTemplate.h"
 
 #include <algorithm>
 
@@ -114,10 +113,7 @@ void CVarnolithUIPage::PrepareCleanMove(IVarnolithSoftItem* item)
             record->icon = drawn;
         }
     } else {
-        ComPtr<Isite_image> image;
-        ComPtr<Isite_image> templ = GetChildImage(m_rowTemplate.Get(), IDC_ROW_ICON, FALSE);
-        if (SUCCEEDED(CreateImageFromTemplate(m_uiEngine, templ.Get(), image.Put())) && image) {
-            image->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
+        if (ComPtr<Isite_image> image = MakeDefaultIconImage()) {
             image->ModifyStyle(SITE_STYLE_VISIBLE, 0);
             image->SetRect(&start, 1);
             if (ComPtr<Isite> site = image.As<Isite>())
