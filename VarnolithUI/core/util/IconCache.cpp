@@ -12,6 +12,13 @@ bool IsCachedSize(int size)
     return size == 48 || size == 32 || size == 16;
 }
 
+std::wstring FoldedKey(const atl::CString& key)
+{
+    atl::CString folded = key;
+    folded.MakeUpper();
+    return folded.c_str();
+}
+
 HICON IconOfSize(const IconCacheEntry& entry, int size)
 {
     for (const auto& icon : entry.icons)
@@ -26,9 +33,11 @@ CIconCache::CIconCache(IWowOsInfo* wow) : m_wow(wow) {}
 
 const IconCacheEntry* CIconCache::Find(const atl::CString& key, int size) const
 {
-    for (const IconCacheEntry& entry : m_entries) {
-        if (entry.key.CompareNoCase(key.c_str()) != 0)
-            continue;
+    auto it = m_byKey.find(FoldedKey(key));
+    if (it == m_byKey.end())
+        return nullptr;
+    for (size_t index : it->second) {
+        const IconCacheEntry& entry = m_entries[index];
         for (const auto& icon : entry.icons)
             if (icon.first == size)
                 return &entry;
@@ -38,6 +47,10 @@ const IconCacheEntry* CIconCache::Find(const atl::CString& key, int size) const
 
 const IconCacheEntry& CIconCache::Add(IconCacheEntry&& entry)
 {
+    m_byKey[FoldedKey(entry.key)].push_back(m_entries.size());
+    for (const auto& held : entry.icons)
+        if (held.second && held.second->get())
+            m_byIcon.emplace(held.second->get(), held.second);
     m_entries.push_back(std::move(entry));
     return m_entries.back();
 }
@@ -46,11 +59,15 @@ SharedIcon CIconCache::Share(HICON icon) const
 {
     if (!icon)
         return nullptr;
-    for (const IconCacheEntry& entry : m_entries)
-        for (const auto& held : entry.icons)
-            if (held.second && held.second->get() == icon)
-                return held.second;
-    return nullptr;
+    auto it = m_byIcon.find(icon);
+    return it == m_byIcon.end() ? nullptr : it->second;
+}
+
+void CIconCache::Clear() noexcept
+{
+    m_byIcon.clear();
+    m_byKey.clear();
+    m_entries.clear();
 }
 
 CIconCache* GetIconCache()

@@ -9,6 +9,8 @@
 #include "core/util/WowOsInfo.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,12 +40,16 @@ public:
     // The cache's share of icon, or null when the cache does not hold it.
     SharedIcon Share(HICON icon) const;
     // Lets go of every entry; icons still shown elsewhere stay until then.
-    void Clear() noexcept { m_entries.clear(); }
+    void Clear() noexcept;
     size_t Count() const noexcept { return m_entries.size(); }
     IWowOsInfo* Wow() const noexcept { return m_wow; }
 
 private:
+    // Entries in the order they came, found by key and by icon in the same
+    // time however many programs a desktop has.
     std::vector<IconCacheEntry> m_entries;
+    std::unordered_map<std::wstring, std::vector<size_t>> m_byKey; // key folded to upper case
+    std::unordered_map<HICON, SharedIcon> m_byIcon;
     IWowOsInfo* m_wow;
 };
 
