@@ -55,6 +55,23 @@ const IconCacheEntry& CIconCache::Add(IconCacheEntry&& entry)
     return m_entries.back();
 }
 
+HICON CIconCache::Put(const atl::CString& key, int size, SharedIcon icon)
+{
+    HICON handle = icon ? icon->get() : nullptr;
+    auto it = m_byKey.find(FoldedKey(key));
+    if (it == m_byKey.end()) {
+        IconCacheEntry entry;
+        entry.key = key;
+        entry.icons.emplace_back(size, std::move(icon));
+        Add(std::move(entry));
+        return handle;
+    }
+    if (handle)
+        m_byIcon.emplace(handle, icon);
+    m_entries[it->second.front()].icons.emplace_back(size, std::move(icon));
+    return handle;
+}
+
 SharedIcon CIconCache::Share(HICON icon) const
 {
     if (!icon)
@@ -90,16 +107,12 @@ HICON GetSoftIcon(const wchar_t* source, CIconCache* cache, int size)
     if (const IconCacheEntry* cached = cache->Find(key, size))
         return IconOfSize(*cached, size);
 
-    std::vector<std::pair<int, atl::UniqueIcon>> loaded;
-    if (!LoadSoftIcons(key, cache->Wow(), loaded, wholePath))
+    // Only the size asked for: a page of a thousand programs shows each at
+    // one size, and every size loaded is a file read and an icon handle.
+    atl::UniqueIcon loaded;
+    if (!LoadSoftIcon(key, cache->Wow(), size, loaded, wholePath))
         return nullptr;
-    IconCacheEntry entry;
-    entry.key = key;
-    for (auto& icon : loaded)
-        entry.icons.emplace_back(icon.first, icon.second ? std::make_shared<const atl::UniqueIcon>(
-                                                               std::move(icon.second))
-                                                         : nullptr);
-    return IconOfSize(cache->Add(std::move(entry)), size);
+    return cache->Put(key, size, loaded ? std::make_shared<const atl::UniqueIcon>(std::move(loaded)) : nullptr);
 }
 
 void ClearIconCache(CIconCache* cache)
