@@ -4,8 +4,8 @@
 // and 1,000 programs with the engine answering at once. Most programs have
 // an icon file of their own, so the icon handles are those of a full desktop.
 // Printed: the best of three rounds at each size, the ratio of the time at
-// 1,000 to the time at 50, and the UI thread's busy share from the scan's
-// start to the listed page at 1,000.
+// 1,000 to the time at 50, and the UI thread's busy share from the first
+// program's zoom to the listed page at 1,000.
 // Usage: PageTimeToList.exe [rounds [size ...]]
 #include "FrameworkKit.h"
 #include "MessagePump.h"
@@ -149,37 +149,10 @@ int ChildCount(PvNode node)
     return count.empty() ? -1 : std::stoi(count);
 }
 
-// Milliseconds from the scan's start to the first tick of each step: the
-// first and the last zoom tick, the wait, the pause and the flight.
-std::string Phases(const std::vector<TimerTick>& ticks, DWORD start)
-{
-    const UINT_PTR kWait = 15015, kPause = 15012, kFlight = 15002, kZoomBase = 30000;
-    long firstZoom = -1, lastZoom = -1, wait = -1, pause = -1, flight = -1;
-    for (const TimerTick& t : ticks) {
-        const long at = static_cast<long>(t.tick - start);
-        if (t.id >= kZoomBase) {
-            if (firstZoom < 0)
-                firstZoom = at;
-            lastZoom = at;
-        } else if (t.id == kWait && wait < 0) {
-            wait = at;
-        } else if (t.id == kPause && pause < 0) {
-            pause = at;
-        } else if (t.id == kFlight && flight < 0) {
-            flight = at;
-        }
-    }
-    char text[200];
-    std::snprintf(text, sizeof(text), "zooms %ld-%ld, wait %ld, pause %ld, flight %ld", firstZoom, lastZoom, wait,
-                  pause, flight);
-    return text;
-}
-
 struct Round {
     bool ok = false;
-    std::string phases;     // when each step of the scan sequence first ticked
     double totalMs = 0;     // CreateSiteUIPage to the listed page
-    double animationMs = 0; // the scan's start to the listed page
+    double animationMs = 0; // the first program's zoom to the listed page
     double busyMs = 0;      // the UI thread's CPU time in that span
 };
 
@@ -187,7 +160,9 @@ struct Round {
 Round RunOnce(int count)
 {
     Round round;
-    PageHost host(RECT{0, 0, 760, 520});
+    // No timer log: its message hook would cost every tick a round of Wine
+    // server calls that the suite's host does not make.
+    PageHost host(RECT{0, 0, 760, 520}, PageHost::TimerLogging::Off);
     if (!host.Ok())
         return round;
     ::SetWindowPos(host.Window(), HWND_TOP, 20, 20, 760, 520, SWP_SHOWWINDOW);
@@ -197,7 +172,8 @@ Round RunOnce(int count)
         return round;
     // The page window as it is built: the zoom panels come and go above that.
     const int built = ChildCount(host.PageRoot());
-    if (!PumpEachUntil([&] { return host.Timers().Count(15000) > 0; }, 10000))
+    // The scan has started when its first program's zoom panel is there.
+    if (!PumpEachUntil([&] { return ChildCount(host.PageRoot()) > built; }, 10000))
         return round;
     const double scanStart = NowMs();
     const double cpuStart = ThreadCpuMs();
@@ -207,7 +183,6 @@ Round RunOnce(int count)
     round.totalMs = end - t0;
     round.animationMs = end - scanStart;
     round.ok = round.ok && static_cast<int>(host.RowNames().size()) == count;
-    round.phases = Phases(host.Timers().Ticks(), ::GetTickCount() - static_cast<DWORD>(end - scanStart));
     host.DestroyPage();
     PumpMessages();
     return round;
@@ -276,8 +251,8 @@ int wmain(int argc, wchar_t** argv)
                 Print("error: %d programs: the page did not list every program\n", count);
                 return 1;
             }
-            Print("  %d programs, round %d: %.0f ms (animation %.0f ms, UI thread busy %.0f ms; %s)\n", count,
-                  r + 1, round.totalMs, round.animationMs, round.busyMs, round.phases.c_str());
+            Print("  %d programs, round %d: %.0f ms (animation %.0f ms, UI thread busy %.0f ms)\n", count, r + 1,
+                  round.totalMs, round.animationMs, round.busyMs);
             if (round.totalMs < best.best.totalMs)
                 best.best = round;
         }
