@@ -404,6 +404,8 @@ private:
     UINT_PTR m_zoomTimerEnd = TIMER_ICON_ZOOM_BASE;
     // Zoom timer id -> its icon; walked whole only under the animation lock.
     std::map<UINT_PTR, std::unique_ptr<ZoomIconRecord>> m_zoomRecords;
+    // How many records of the map have ended their zoom, counted as they end.
+    size_t m_zoomsEnded = 0;
     atl::CritSec m_animLock;
     // The step of each sequence that runs. Anyone can post the host window
     // a tick with the page's own procedure, so a tick acts only in its own

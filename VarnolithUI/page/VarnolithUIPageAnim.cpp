@@ -113,7 +113,10 @@ void CVarnolithUIPage::StartIconZoom(IVarnolithSoftItem* item)
         m_zoomTimerEnd = m_nextZoomTimerId;
     {
         atl::CritSecLock lock(m_animLock);
-        m_zoomRecords[id] = std::move(record);
+        std::unique_ptr<ZoomIconRecord>& slot = m_zoomRecords[id];
+        if (slot && slot->done)
+            --m_zoomsEnded; // the ended one it replaces counts no more
+        slot = std::move(record);
     }
     ::SetTimer(m_hostWnd, id, kZoomPeriodMs, &OnIconZoomTimer);
     m_pageRoot->Update(1);
@@ -145,6 +148,10 @@ void CVarnolithUIPage::OnIconZoomTick(HWND hwnd, UINT_PTR id)
     RECT r = GetSiteRect(record.panel.Get());
     if (r.right - r.left > kIconSize - 1) {
         record.done = TRUE;
+        {
+            atl::CritSecLock lock(m_animLock);
+            ++m_zoomsEnded;
+        }
         ::KillTimer(hwnd, id);
         if (m_scanAnimPhase == ScanAnimPhase::Zooming) {
             m_scanAnimPhase = ScanAnimPhase::Waiting;
@@ -230,11 +237,7 @@ BOOL CVarnolithUIPage::AreZoomsDone()
     if (!m_listBuilt)
         return FALSE;
     atl::CritSecLock lock(m_animLock);
-    for (const auto& pair : m_zoomRecords) {
-        if (!pair.second->done)
-            return FALSE;
-    }
-    return TRUE;
+    return m_zoomsEnded == m_zoomRecords.size();
 }
 
 void CVarnolithUIPage::ClearZoomRecords()
@@ -244,6 +247,7 @@ void CVarnolithUIPage::ClearZoomRecords()
     {
         atl::CritSecLock lock(m_animLock);
         records.swap(m_zoomRecords);
+        m_zoomsEnded = 0;
     }
     RefreshSiteCompanion(m_pageRoot.Get());
     for (auto& pair : records) {

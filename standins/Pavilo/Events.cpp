@@ -138,7 +138,7 @@ int ClickNode(Node* node, bool force)
     }
     if (node->kind == Kind::Button && node->autocheck) {
         node->check = node->check ? 0 : -1;
-        node->Repaint();
+        node->Damage();
     }
     // The nearest connected element, the clicked one or an ancestor, gets
     // the click once; the id and the sender are the clicked element's.

@@ -6,6 +6,7 @@
 #include "Input.h"
 #include "Objects.h"
 #include "Paint.h"
+#include "Redraw.h"
 #include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
@@ -204,6 +205,7 @@ void Node::Attach(Node* child, bool first)
         children.insert(children.begin(), child);
     else
         children.push_back(child);
+    child->Damage();
 }
 
 bool Node::Detach(Node* child)
@@ -211,6 +213,7 @@ bool Node::Detach(Node* child)
     auto it = std::find(children.begin(), children.end(), child);
     if (it == children.end())
         return false;
+    child->Damage();
     children.erase(it);
     child->parent = nullptr;
     child->FacetRelease();
@@ -256,10 +259,42 @@ Node* Node::FindDeep(int childId)
     return nullptr;
 }
 
-void Node::Repaint()
+namespace {
+
+// Adds where node shows to area: its rectangle, and its children's but for
+// a list, whose rows stay inside it.
+void AddExtent(const Node* node, RECT* area)
 {
-    if (HWND hwnd = Hwnd())
-        ::InvalidateRect(hwnd, &rect, FALSE);
+    if (!(node->style & SITE_STYLE_VISIBLE))
+        return;
+    ::UnionRect(area, area, &node->rect);
+    if (node->kind == Kind::List)
+        return;
+    for (const Node* c : node->children)
+        AddExtent(c, area);
+}
+
+} // namespace
+
+void Node::Damage(bool evenHidden)
+{
+    if (!evenHidden && !(style & SITE_STYLE_VISIBLE))
+        return;
+    RECT area = rect;
+    if (kind != Kind::List) {
+        for (const Node* c : children)
+            AddExtent(c, &area);
+    }
+    Node* top = this;
+    for (Node* n = parent; n; n = n->parent) {
+        if (!(n->style & SITE_STYLE_VISIBLE))
+            return;
+        if (n->kind == Kind::List && !::IntersectRect(&area, &area, &n->rect))
+            return;
+        top = n;
+    }
+    if (HWND hwnd = top->window ? top->window->Hwnd() : nullptr)
+        DrawAgain(hwnd, area);
 }
 
 void Node::Offset(long dx, long dy)
@@ -421,11 +456,16 @@ HRESULT Node::SetRect(const RECT* r, int)
 {
     if (!r)
         return E_POINTER;
+    if (::EqualRect(r, &rect))
+        return S_OK;
+    // Drawn again where it was and where it goes.
+    Damage();
     // Children keep their place relative to the element.
     for (Node* c : children)
         c->Offset(r->left - rect.left, r->top - rect.top);
     bool resized = r->right - r->left != rect.right - rect.left || r->bottom - r->top != rect.bottom - rect.top;
     rect = *r;
+    Damage();
     // Whoever listens to the element hears that its size changed.
     if (resized && !connections.empty()) {
         LPARAM size = MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top);
@@ -457,7 +497,11 @@ HRESULT Node::GetCompanion(Isite_companion** out)
 
 HRESULT Node::ModifyStyle(DWORD add, DWORD remove)
 {
+    const DWORD old = style;
     style = (style & ~remove) | add;
+    // Shown, hidden, enabled or disabled: drawn again where it shows or showed.
+    if ((old ^ style) & (SITE_STYLE_VISIBLE | SITE_STYLE_DISABLED))
+        Damage(true);
     return S_OK;
 }
 
@@ -499,8 +543,7 @@ HRESULT Node::Update(int what)
         ++update0;
     else if (what == 1)
         ++update1;
-    if (WindowObject* w = Window())
-        w->Invalidate();
+    Damage();
     return S_OK;
 }
 
@@ -561,6 +604,7 @@ HRESULT Node::SetSkin(IUnknown* value)
         return E_INVALIDARG;
     }
     skin = obj;
+    Damage();
     return S_OK;
 }
 
@@ -572,6 +616,7 @@ HRESULT Node::SetTextStyle(IUnknown* value)
         return E_INVALIDARG;
     }
     textStyle = obj;
+    Damage();
     return S_OK;
 }
 
@@ -625,6 +670,7 @@ HRESULT Node::RemoveChild(Isite* child)
 
 HRESULT Node::RemoveAll()
 {
+    Damage();
     std::vector<Node*> kids;
     kids.swap(children);
     for (Node* c : kids) {
@@ -669,8 +715,7 @@ HRESULT Node::Relayout()
         }
         ScrollTo(this, scroll);
     }
-    if (WindowObject* w = Window())
-        w->Invalidate();
+    Damage();
     return S_OK;
 }
 
@@ -716,8 +761,7 @@ HRESULT Node::AfterRemove(int what)
 {
     afterRemoveCalls.push_back(std::to_wstring(what));
     Log(L"AfterRemove id=%d what=%d", id, what);
-    if (WindowObject* w = Window())
-        w->Invalidate();
+    Damage();
     return S_OK;
 }
 
@@ -726,6 +770,7 @@ HRESULT Node::AfterRemove(int what)
 HRESULT Node::SetText(BSTR value)
 {
     text = value ? value : L"";
+    Damage();
     return S_OK;
 }
 
@@ -739,6 +784,7 @@ HRESULT Node::SetTextAlign(int align, int reserved)
 {
     textAlign[0] = align;
     textAlign[1] = reserved;
+    Damage();
     return S_OK;
 }
 
@@ -768,7 +814,7 @@ HRESULT Node::SetTextState(int a, int b, int c)
 HRESULT Node::SetCheck(BOOL checked)
 {
     check = checked ? -1 : 0;
-    Repaint();
+    Damage();
     return S_OK;
 }
 
@@ -786,6 +832,7 @@ HRESULT Node::SetCheckImage(IUnknown* value)
     if (!Takes(obj, value, 0))
         return E_INVALIDARG;
     checkImage = obj;
+    Damage();
     return S_OK;
 }
 
@@ -797,6 +844,7 @@ HRESULT Node::SetFont(IUnknown* value)
         return E_INVALIDARG;
     }
     font = obj;
+    Damage();
     return S_OK;
 }
 
@@ -819,6 +867,7 @@ HRESULT Node::SetFrameDelays(int count, int, VARIANT value)
     }
     frameCount = count;
     delays = got;
+    Damage();
     return S_OK;
 }
 
@@ -826,6 +875,7 @@ HRESULT Node::Play(int mode, int)
 {
     playMode = mode;
     playStart = ::GetTickCount();
+    Damage();
     return S_OK;
 }
 
@@ -837,6 +887,7 @@ HRESULT Node::SetImage(IUnknown* value)
         return E_INVALIDARG;
     }
     image = obj;
+    Damage();
     return S_OK;
 }
 
@@ -846,12 +897,14 @@ HRESULT Node::SetRange(int low, int high)
 {
     rangeLow = low;
     rangeHigh = high;
+    Damage();
     return S_OK;
 }
 
 HRESULT Node::SetPos(int value)
 {
     pos = value;
+    Damage();
     return S_OK;
 }
 
@@ -899,6 +952,7 @@ HRESULT Node::SetSplitterImage(IUnknown* value)
     if (!Takes(obj, value, 0))
         return E_INVALIDARG;
     splitter = obj;
+    Damage();
     return S_OK;
 }
 

@@ -140,8 +140,11 @@ public:
     WindowObject* Window();
     bool EffectivelyVisible();
     Node* FindDeep(int childId);
-    // Asks the element's window to draw the element again (its own look changed).
-    void Repaint();
+    // Asks the element's window to draw again where the element and its
+    // subtree show (inside the lists above it), when they show at all;
+    // evenHidden: also when the element itself is hidden (it was shown
+    // before a style change, or is about to be).
+    void Damage(bool evenHidden = false);
     // Moves the node and its whole subtree by dx, dy.
     void Offset(long dx, long dy);
     // Everything an element shows (not its identity, tree links or

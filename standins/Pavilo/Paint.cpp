@@ -1,8 +1,10 @@
 #include "Paint.h"
 
+#include "GdiCache.h"
 #include "Input.h"
 #include "Objects.h"
 #include "Picture.h"
+#include "Redraw.h"
 #include "Scroll.h"
 #include "Store.h"
 #include "Window.h"
@@ -45,22 +47,6 @@ bool LookColor(Node* node, const wchar_t* key, COLORREF* color)
     return ColorOf(node->skin, key, color) || NodeColor(node, key, color);
 }
 
-struct Font {
-    Font(int size, bool bold, const wchar_t* face, bool underline = false)
-        : handle(::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, underline ? TRUE : FALSE, 0,
-                               DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, face))
-    {
-    }
-    ~Font()
-    {
-        if (handle)
-            ::DeleteObject(handle);
-    }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT handle;
-};
-
 class Selected {
 public:
     Selected(HDC dc, HGDIOBJ obj) : m_dc(dc), m_old(::SelectObject(dc, obj)) {}
@@ -75,16 +61,12 @@ private:
 
 void Fill(HDC dc, const RECT& r, COLORREF color)
 {
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &r, CachedBrush(color));
 }
 
 void Frame(HDC dc, const RECT& r, COLORREF color)
 {
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FrameRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    ::FrameRect(dc, &r, CachedBrush(color));
 }
 
 COLORREF NameColor(const std::wstring& name)
@@ -138,8 +120,7 @@ int DrawRuns(HDC dc, const std::vector<TextRun>& runs, const TextLook& look, int
             continue;
         int size = run.size ? run.size : look.size;
         bool bold = run.bold >= 0 ? run.bold != 0 : look.bold;
-        Font font(size, bold, look.face.c_str(), look.underline);
-        Selected sel(dc, font.handle);
+        Selected sel(dc, CachedFont(size, bold, look.underline, look.face));
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, run.text.c_str(), static_cast<int>(run.text.size()), &extent);
         if (draw) {
@@ -178,55 +159,11 @@ DWORD FrameDelay(const Node* node, int frame)
     return (std::max)(DWORD{1}, node->delays[static_cast<size_t>(frame) % node->delays.size()]);
 }
 
-// Movies that wait for their next frame: one thread timer per window,
-// which has the window draw the movies' places again.
-struct FrameWait {
-    HWND hwnd;
-    RECT area;
-};
-
-std::map<UINT_PTR, FrameWait>& FrameWaits()
-{
-    static std::map<UINT_PTR, FrameWait> waits;
-    return waits;
-}
-
-void CALLBACK OnFrameDue(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(nullptr, id);
-    FrameWait wait{};
-    {
-        Lock lock;
-        auto it = FrameWaits().find(id);
-        if (it == FrameWaits().end())
-            return;
-        wait = it->second;
-        FrameWaits().erase(it);
-    }
-    if (::IsWindow(wait.hwnd))
-        ::InvalidateRect(wait.hwnd, &wait.area, FALSE);
-}
-
 // The movie at node shows its next frame in ms: its window draws it then.
 void NextFrameIn(Node* node, DWORD ms)
 {
-    HWND hwnd = node->Hwnd();
-    if (!hwnd)
-        return;
-    {
-        Lock lock;
-        for (auto& w : FrameWaits()) {
-            if (w.second.hwnd == hwnd) {
-                ::UnionRect(&w.second.area, &w.second.area, &node->rect);
-                return;
-            }
-        }
-    }
-    const UINT_PTR id = ::SetTimer(nullptr, 0, (std::max)(DWORD{10}, ms), &OnFrameDue);
-    if (!id)
-        return;
-    Lock lock;
-    FrameWaits()[id] = FrameWait{hwnd, node->rect};
+    if (HWND hwnd = node->Hwnd())
+        DrawAgain(hwnd, node->rect, (std::max)(DWORD{10}, ms));
 }
 
 // The frame a movie shows now: by the time since it was played, looping
@@ -320,28 +257,69 @@ void PaintCheckBox(HDC dc, Node* node, RECT box)
     Fill(dc, mark, RGB(0xFF, 0xFF, 0xFF));
     Frame(dc, mark, RGB(0x70, 0x70, 0x70));
     if (node->check) {
-        HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(0x20, 0x90, 0x30));
-        {
-            Selected sel(dc, pen);
-            ::MoveToEx(dc, mark.left + 2, mark.top + side / 2, nullptr);
-            ::LineTo(dc, mark.left + side / 2 - 1, mark.bottom - 3);
-            ::LineTo(dc, mark.right - 2, mark.top + 2);
-        }
-        ::DeleteObject(pen);
+        Selected sel(dc, CachedPen(2, RGB(0x20, 0x90, 0x30)));
+        ::MoveToEx(dc, mark.left + 2, mark.top + side / 2, nullptr);
+        ::LineTo(dc, mark.left + side / 2 - 1, mark.bottom - 3);
+        ::LineTo(dc, mark.right - 2, mark.top + 2);
     }
     box.left = mark.right + 4;
     PaintText(dc, node, box, false);
 }
 
-void PaintNode(HDC dc, Node* node)
+void PaintOwnLook(HDC dc, Node* node);
+
+bool Meets(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Paints node and what it holds where they meet box (the part of the DC
+// that is drawn: a WM_PAINT's update region); the rest is left alone.
+void PaintNode(HDC dc, Node* node, const RECT& box)
 {
     if (!(node->style & SITE_STYLE_VISIBLE))
         return;
     if (HasOuter(node)) {
-        PaintOwnerDrawn(dc, node);
+        if (Meets(node->rect, box))
+            PaintOwnerDrawn(dc, node);
         return;
     }
     RECT r = node->rect;
+    // A list holds its rows inside it; any other element's children may
+    // reach beyond it, so they are looked at whether it is drawn or not.
+    const bool clip = node->kind == Kind::List;
+    if (!Meets(r, box)) {
+        if (!clip) {
+            for (Node* c : node->children)
+                PaintNode(dc, c, box);
+        }
+        return;
+    }
+    PaintOwnLook(dc, node);
+    // A list shows only the rows inside it; the others are scrolled away.
+    RECT inner = box;
+    const int saved = clip ? ::SaveDC(dc) : 0;
+    if (clip) {
+        ::IntersectRect(&inner, &box, &r);
+        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+    for (Node* c : node->children)
+        PaintNode(dc, c, inner);
+    ScrollBar bar;
+    if (clip && ScrollBarOf(node, &bar)) {
+        Fill(dc, bar.track, RGB(0xF0, 0xF0, 0xF0));
+        const bool held = node->Window() && node->Window()->Input().dragged == node;
+        Fill(dc, bar.thumb, held ? RGB(0x99, 0x99, 0x99) : RGB(0xC2, 0xC2, 0xC2));
+    }
+    if (clip)
+        ::RestoreDC(dc, saved);
+}
+
+// The element's own background, border and content, without its children.
+void PaintOwnLook(HDC dc, Node* node)
+{
+    const RECT r = node->rect;
     COLORREF color;
     bool hasBg = LookColor(node, L"bg", &color);
     if (hasBg)
@@ -414,21 +392,6 @@ void PaintNode(HDC dc, Node* node)
     default:
         break;
     }
-    // A list shows only the rows inside it; the others are scrolled away.
-    const bool clip = node->kind == Kind::List;
-    const int saved = clip ? ::SaveDC(dc) : 0;
-    if (clip)
-        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    for (Node* c : node->children)
-        PaintNode(dc, c);
-    ScrollBar bar;
-    if (clip && ScrollBarOf(node, &bar)) {
-        Fill(dc, bar.track, RGB(0xF0, 0xF0, 0xF0));
-        const bool held = node->Window() && node->Window()->Input().dragged == node;
-        Fill(dc, bar.thumb, held ? RGB(0x99, 0x99, 0x99) : RGB(0xC2, 0xC2, 0xC2));
-    }
-    if (clip)
-        ::RestoreDC(dc, saved);
 }
 
 } // namespace
@@ -497,9 +460,12 @@ SIZE MeasureText(Node* node)
 
 void PaintTree(Node* node, HDC dc)
 {
+    RECT box{};
+    if (::GetClipBox(dc, &box) == ERROR || ::IsRectEmpty(&box))
+        return;
     int saved = ::SaveDC(dc);
     ::SetBkMode(dc, TRANSPARENT);
-    PaintNode(dc, node);
+    PaintNode(dc, node, box);
     ::RestoreDC(dc, saved);
 }
 

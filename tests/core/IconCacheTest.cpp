@@ -82,6 +82,28 @@ TEST(IconCache, ProgramIconsAtTheThreeSizesAreCachedOnce)
     EXPECT_NE(nullptr, GetSoftIcon(kNotepad, &cache, 32));
 }
 
+TEST(IconCache, EachSizeIsLoadedWhenFirstAskedIntoTheSourcesOneEntry)
+{
+    // A page of a thousand programs asks for one size: the others would be
+    // file reads and icon handles for nothing.
+    CIconCache cache;
+    HICON large = GetSoftIcon(kNotepad, &cache, 48);
+    ASSERT_NE(nullptr, large);
+    EXPECT_NE(nullptr, cache.Find(kNotepad, 48));
+    EXPECT_EQ(nullptr, cache.Find(kNotepad, 32)) << "not loaded before it is asked for";
+    HICON small = GetSoftIcon(L"C:\\Windows\\NOTEPAD.EXE", &cache, 16);
+    ASSERT_NE(nullptr, small);
+    EXPECT_EQ(1u, cache.Count()) << "the later size joins the source's entry";
+    EXPECT_NE(nullptr, cache.Find(kNotepad, 16));
+    EXPECT_EQ(nullptr, cache.Find(kNotepad, 32));
+    // Both are the cache's to share, the one added to the entry too.
+    varnolith::SharedIcon first = cache.Share(large), second = cache.Share(small);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(large, first->get());
+    EXPECT_EQ(small, second->get());
+    EXPECT_EQ(large, GetSoftIcon(kNotepad, &cache, 48)) << "loaded once";
+}
+
 TEST(IconCache, AnIconStaysUntilTheLastHolderLetsGo)
 {
     CIconCache cache;

@@ -84,14 +84,15 @@ PFN_CreateSiteUIPageFn PageExport()
     return library->Get() ? library->Export<PFN_CreateSiteUIPageFn>(WORD{4}) : nullptr;
 }
 
-PageHost::PageHost(RECT hostRect)
+PageHost::PageHost(RECT hostRect, TimerLogging logging)
     : m_hostRect(hostRect), m_window(hostRect.right + hostRect.left, hostRect.bottom + hostRect.top,
                                      WS_POPUP | WS_VISIBLE)
 {
     const int width = hostRect.right + hostRect.left;
     const int height = hostRect.bottom + hostRect.top;
     ::SetWindowPos(m_window.Get(), HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_SHOWWINDOW);
-    m_timers = std::make_unique<TimerLog>(m_window.Get());
+    if (logging == TimerLogging::On)
+        m_timers = std::make_unique<TimerLog>(m_window.Get());
     ScopedFile xml(m_temp.Path() + L"page-host.xml", HostXml(hostRect, width, height));
     if (FAILED(BuildOnWindow(xml.Path(), m_window.Get(), m_site, m_root)))
         return;

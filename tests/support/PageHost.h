@@ -54,8 +54,11 @@ PFN_CreateSiteUIPageFn PageExport();
 
 class PageHost {
 public:
+    // Whether the host keeps a TimerLog: its message hook is a cost of every
+    // message under Wine, which a benchmark leaves out.
+    enum class TimerLogging { On, Off };
     // The host element's rectangle in the window (window size follows it).
-    explicit PageHost(RECT hostRect = RECT{20, 10, 780, 540});
+    explicit PageHost(RECT hostRect = RECT{20, 10, 780, 540}, TimerLogging logging = TimerLogging::On);
     ~PageHost(); // destroys a page still there
     PageHost(const PageHost&) = delete;
     PageHost& operator=(const PageHost&) = delete;
@@ -97,7 +100,7 @@ public:
     PvNode HostNode() const { return PvTest_NodeOf(m_host.Get()); }
     // The page root: the host element's first child; null without a page.
     PvNode PageRoot() const { return PvTest_Find(HostNode(), L"#0"); }
-    TimerLog& Timers() { return *m_timers; }
+    TimerLog& Timers() { return *m_timers; } // with TimerLogging::On only
     RECT HostRect() const { return m_hostRect; }
 
 private:

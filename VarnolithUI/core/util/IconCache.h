@@ -9,6 +9,8 @@
 #include "core/util/WowOsInfo.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,7 @@ using SharedIcon = std::shared_ptr<const atl::UniqueIcon>;
 
 struct IconCacheEntry {
     atl::CString key;
-    // {pixel size, icon} in the order 48, 32, 16 (null where none came).
+    // {pixel size, icon} of each size asked for so far (null where none came).
     std::vector<std::pair<int, SharedIcon>> icons;
 };
 
@@ -35,15 +37,22 @@ public:
     // The entry of key (case-insensitive) that holds a size, or null.
     const IconCacheEntry* Find(const atl::CString& key, int size) const;
     const IconCacheEntry& Add(IconCacheEntry&& entry);
+    // Keeps icon (null: none came) as key's icon of size: in key's entry
+    // when it has one, else in a new one. The icon itself.
+    HICON Put(const atl::CString& key, int size, SharedIcon icon);
     // The cache's share of icon, or null when the cache does not hold it.
     SharedIcon Share(HICON icon) const;
     // Lets go of every entry; icons still shown elsewhere stay until then.
-    void Clear() noexcept { m_entries.clear(); }
+    void Clear() noexcept;
     size_t Count() const noexcept { return m_entries.size(); }
     IWowOsInfo* Wow() const noexcept { return m_wow; }
 
 private:
+    // Entries in the order they came, found by key and by icon in the same
+    // time however many programs a desktop has.
     std::vector<IconCacheEntry> m_entries;
+    std::unordered_map<std::wstring, std::vector<size_t>> m_byKey; // key folded to upper case
+    std::unordered_map<HICON, SharedIcon> m_byIcon;
     IWowOsInfo* m_wow;
 };
 

@@ -13,9 +13,6 @@ namespace varnolith {
 
 namespace {
 
-// The sizes an entry holds, in its order.
-const int kSoftIconSizes[] = {48, 32, 16};
-
 // Index -3 asks for the program's own icon only at the large size.
 const int kIndexOwnIconOnly = -3;
 
@@ -112,8 +109,7 @@ bool IsIconFilePath(const wchar_t* source, IWowOsInfo* wow)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons,
-                   bool wholePath)
+bool LoadSoftIcon(const atl::CString& key, IWowOsInfo* wow, int size, atl::UniqueIcon& icon, bool wholePath)
 {
     atl::CString path = key;
     int index = 0;
@@ -124,12 +120,10 @@ bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pa
         if (!FileExists(path.c_str()))
             return false;
     }
-    for (int size : kSoftIconSizes) {
-        HICON icon = ExtractOfSize(path, index, size, wow);
-        if (!icon)
-            icon = LoadFallbackIcon(path, index, size, wow);
-        icons.emplace_back(size, atl::UniqueIcon(icon));
-    }
+    HICON loaded = ExtractOfSize(path, index, size, wow);
+    if (!loaded)
+        loaded = LoadFallbackIcon(path, index, size, wow);
+    icon.reset(loaded);
     return true;
 }
 

@@ -4,17 +4,14 @@
 #include "atl/UniqueHandle.h"
 #include "core/util/WowOsInfo.h"
 
-#include <utility>
-#include <vector>
 
 namespace varnolith {
 
-// Appends {size, icon} for 48, 32 and 16 pixels (null where none came) from
-// the file of key ("path" or "path,index"; with wholePath the file named by
-// key as it stands, index 0); FALSE without touching icons when the file
-// does not exist (looked up with redirection off).
-bool LoadSoftIcons(const atl::CString& key, IWowOsInfo* wow, std::vector<std::pair<int, atl::UniqueIcon>>& icons,
-                   bool wholePath = false);
+// The icon of size pixels (null when none came) from the file of key
+// ("path" or "path,index"; with wholePath the file named by key as it
+// stands, index 0); FALSE without touching icon when the file does not
+// exist (looked up with redirection off).
+bool LoadSoftIcon(const atl::CString& key, IWowOsInfo* wow, int size, atl::UniqueIcon& icon, bool wholePath = false);
 
 // Whether source is the full path of an existing .ico file (looked up with
 // redirection off), which names its file whole: a folder of it may hold a
