@@ -54,13 +54,13 @@ void CPopWndBase::SetParamsAndShow(BOOL bModal, HWND hParent, int x, int y, int,
                                    __int64 llParam1, __int64 llParam2, LPCWSTR pszTitle, int* pnResult)
 {
     CallScope scope(*this);
-    m_modal = bModal;
+    m_modal = bModal != FALSE;
     if (pszTitle)
         m_title = pszTitle;
     m_parent = hParent;
     m_x = x;
     m_y = y;
-    m_popupStyle = bPopupStyle;
+    m_popupStyle = bPopupStyle != FALSE;
     m_llParam1 = llParam1;
     m_llParam2 = llParam2;
     if (pnResult)
@@ -160,7 +160,7 @@ LRESULT CPopWndBase::OnInitDialog()
         return FALSE;
     if (m_container)
         AdviseCtrls();
-    ApplyWndStyle(m_popupStyle);
+    ApplyWndStyle(PopupStyle());
     if (!InitWnd())
         return FALSE;
     m_initialized = true;

@@ -97,7 +97,7 @@ public:
     bool IsInitialized() const { return m_initialized; }
     HWND Parent() const { return m_parent; }
     POINT RequestedPos() const { return POINT{m_x, m_y}; }
-    BOOL PopupStyle() const { return m_popupStyle; }
+    BOOL PopupStyle() const { return m_popupStyle ? TRUE : FALSE; }
     const atl::CString& Title() const { return m_title; }
     __int64 Param1() const { return m_llParam1; }
     __int64 Param2() const { return m_llParam2; }
@@ -129,8 +129,8 @@ private:
     atl::ComPtr<PaviloUI::Isite_engine> m_uiEngine;
     atl::ComPtr<PaviloUI::Isite_resource> m_resources;
     bool m_initialized = false;
-    BOOL m_modal = FALSE;
-    BOOL m_popupStyle = FALSE;
+    bool m_modal = false;
+    bool m_popupStyle = false;
     HWND m_parent = nullptr;
     int m_x = 0;
     int m_y = 0;
