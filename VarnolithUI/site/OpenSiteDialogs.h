@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs of the page's frame (page/SiteDialogFrame.h) open in the
+// The dialogs of the frame (site/SiteDialogFrame.h) open in the
 // process: the page ends them when the host destroys it while they run.
 #include <windows.h>
 

@@ -31,7 +31,7 @@ void RefreshSiteCompanion(IUnknown* element);
 // Disabled bit 0x400 removed (enable) or added, then Update(0).
 void EnableActionButton(IUnknown* button, BOOL enable);
 
-// Rectangles, the hand cursor and movies of the page's elements.
+// Rectangles, placing right of another element, the hand cursor and movies.
 RECT GetSiteRect(IUnknown* element); // empty for no element
 void SetSiteRect(IUnknown* element, const RECT& rect);
 void SetSiteHandCursor(IUnknown* text);

@@ -1,5 +1,5 @@
 #pragma once
-// Small element functions the page's parts share: showing, hiding and
+// Small element functions both faces share: showing, hiding and
 // enabling an element.
 #include "PaviloUI/PaviloUI.h"
 #include "atl/CString.h"
