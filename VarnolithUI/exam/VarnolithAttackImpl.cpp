@@ -2,10 +2,10 @@
 
 #include "atl/NoThrow.h"
 #include "core/engine/EngineValue.h"
+#include "core/items/ItemFollowUp.h"
 #include "core/suite/UsageStats.h"
 #include "core/trust/FileTrust.h"
 #include "core/util/SuitePaths.h"
-#include "exam/ItemFollowUp.h"
 
 #include <vector>
 

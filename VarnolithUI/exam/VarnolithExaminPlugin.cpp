@@ -2,13 +2,13 @@
 
 #include "atl/NoThrow.h"
 #include "core/engine/EngineValue.h"
+#include "core/items/ItemFollowUp.h"
 #include "core/suite/TarnisConfBinding.h"
 #include "core/suite/UsageStats.h"
+#include "core/trust/HostCleanup.h"
 #include "core/util/SuitePaths.h"
 #include "exam/ExamSession.h"
 #include "exam/FixedSoftMark.h"
-#include "exam/HostCleanup.h"
-#include "exam/ItemFollowUp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,27 +1,12 @@
 #include "page/CleanFailUIPage.h"
 
-#include "page/CheckRowList.h"
-#include "page/ListHeader.h"
-#include "page/SiteSkin.h"
+#include "site/CheckRowList.h"
+#include "site/CleanFailRows.h"
 
 namespace varnolith {
 
 using namespace PaviloUI;
 using atl::ComPtr;
-
-namespace {
-
-enum : int { kIconGap = 6 };
-enum : DWORD {
-    kNameStyleEx = 0x200 | 0x8000,
-};
-
-const ListHeaderColumn kColumns[] = {
-    {0, 298, L"IDS_CLEANFAIL_COLUMN_NAME"},
-    {298, 398, L"IDS_CLEANFAIL_COLUMN_VERSION"},
-};
-
-} // namespace
 
 BOOL CCleanFailUIPage::FetchControls()
 {
@@ -49,9 +34,7 @@ void CCleanFailUIPage::CreateListHeader()
 {
     if (m_headerBuilt || !m_list)
         return;
-    ListHeaderLayout layout = {kColumns, 2, 3, 100, -6};
-    layout.height = 26;
-    BuildListHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), layout);
+    BuildCleanFailHeader(UIEngine(), m_container.Get(), m_list.Get(), m_resources.Get(), false);
     m_headerBuilt = TRUE;
 }
 
@@ -71,35 +54,7 @@ BOOL CCleanFailUIPage::AddFailRow(IVarnolithSoftItem* item)
     ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), m_rowTemplate.Get(), m_list.Get());
     if (!row)
         return FALSE;
-    RECT listRect{}, rowRect{};
-    m_list->GetRect(&listRect);
-    row->GetRect(&rowRect);
-    rowRect.left = listRect.left;
-    rowRect.right = listRect.right;
-    row->SetRect(&rowRect, 1);
-
-    ComPtr<Isite_panel> panel = GetChildPanel(row.Get(), IDC_FAIL_ROW_PANEL, FALSE);
-    ComPtr<Isite_image> place = panel ? GetChildImage(panel.Get(), IDC_FAIL_ROW_DEFAULT_ICON, FALSE)
-                                      : ComPtr<Isite_image>();
-    if (!place)
-        return FALSE; // the row stays as cloned
-    const RECT box = PlaceRowSoftIcon(panel.Get(), place.Get(), rowRect.left + kIconGap, item, m_resources.Get());
-
-    if (ComPtr<Isite_text> name = GetChildText(panel.Get(), IDC_FAIL_ROW_NAME, FALSE)) {
-        RECT r{};
-        name->GetRect(&r);
-        const LONG nameWidth = r.right - r.left;
-        r.left = box.right + kIconGap;
-        r.right = r.left + nameWidth;
-        name->SetRect(&r, 1);
-        SetCtrlText(name.Get(), item->GetName());
-        name->ModifyStyleEx(kNameStyleEx, 0);
-    }
-    if (ComPtr<Isite_text> state = GetChildText(row.Get(), IDC_FAIL_ROW_STATE, FALSE)) {
-        SetCtrlText(state.Get(), GetSkinString(m_resources.Get(), L"IDS_CLEANFAIL_STATE_FAIL").c_str());
-        ApplyTextStyle(UIEngine(), state.Get(), L"varnolith_title_desc");
-    }
-    return TRUE;
+    return FillCleanFailRow(UIEngine(), m_list.Get(), row.Get(), item, m_resources.Get(), false);
 }
 
 void CCleanFailUIPage::OnClick(WORD id, IDispatch*)

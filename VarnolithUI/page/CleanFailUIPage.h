@@ -4,9 +4,9 @@
 // fixed state text. Its only action is closing; it always ends with
 // IDCANCEL.
 #include "VarnolithEng.h"
-#include "page/SiteDialogFrame.h"
-#include "popup/PopCleanFailWnd.h"
 #include "resource.h"
+#include "site/SharedWindowIds.h"
+#include "site/SiteDialogFrame.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ public:
     {
     }
 
-    static const wchar_t* XmlName() { return L"CleanFailWindow.xml"; }
+    static const wchar_t* XmlName() { return kCleanFailWindowXml; }
     static int ContainerId() { return IDC_FAIL_CONTAINER; }
 
     // Frame hooks.

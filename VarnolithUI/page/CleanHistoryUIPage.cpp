@@ -1,7 +1,7 @@
 #include "page/CleanHistoryUIPage.h"
 
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
 
 namespace varnolith {
 
@@ -59,7 +59,7 @@ void CCleanHistoryUIPage::FillHistoryList()
         if (!row)
             continue;
         FillHistoryRow(*entry, row.Get());
-        row->SetUserData(RowDataOf(entry.get()));
+        row->SetUserData(RowWordOf(entry.get()));
     }
     m_list->Relayout();
 }

@@ -3,9 +3,9 @@
 // with its saved icon, name, clean date and a reinstall link. Checked
 // entries can be taken out of the history. It always ends with IDCANCEL.
 #include "core/store/CleanHistoryItem.h"
-#include "page/CleanHistoryRows.h"
-#include "page/SiteDialogFrame.h"
 #include "resource.h"
+#include "site/CleanHistoryRows.h"
+#include "site/SiteDialogFrame.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "core/store/IgnoreList.h"
 #include "core/util/IconCache.h"
-#include "page/ListHeader.h"
+#include "site/ListHeader.h"
 
 namespace varnolith {
 
@@ -90,7 +90,7 @@ void CCleanIgnoreSoftUIPage::AddRow(const wchar_t* key)
     FillCheckRow(m_list.Get(), row.Get(), m_resources.Get(), look, kRowIds, content);
     AdviseElement(RowCheckBox(row.Get(), kRowIds).Get());
     AdviseElement(RowLink(row.Get(), kRowIds).Get());
-    row->SetUserData(RowDataOf(item));
+    row->SetUserData(RowWordOf(item));
 }
 
 void CCleanIgnoreSoftUIPage::OnClick(WORD id, IDispatch* sender)

@@ -4,10 +4,10 @@
 // cancel is written to the ignore list at once and reported to the page;
 // the dialog ends with IDOK when it cancelled anything, else IDCANCEL.
 #include "VarnolithEng.h"
-#include "page/CheckRowList.h"
 #include "page/IgnoreListOwner.h"
-#include "page/SiteDialogFrame.h"
 #include "resource.h"
+#include "site/CheckRowList.h"
+#include "site/SiteDialogFrame.h"
 
 namespace varnolith {
 

@@ -2,14 +2,11 @@
 
 #include "atl/BStr.h"
 #include "core/engine/EngineValue.h"
-#include "core/engine/SoftEngHolder.h"
 #include "core/items/SoftItemProps.h"
-#include "core/util/IconCache.h"
-#include "page/CheckRowList.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteElements.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
+#include "site/CheckRowList.h"
+#include "site/ConfirmRows.h"
+#include "site/SiteElements.h"
+#include "site/SiteTemplate.h"
 
 namespace varnolith {
 
@@ -31,7 +28,6 @@ enum : LONG {
 };
 enum : DWORD {
     kNameStyleEx = 0x200 | 0x8000,
-    kLabelStyleEx = 0x200,
 };
 const wchar_t* const kKeptDefaultTail = L"必备 建议保留";
 
@@ -122,12 +118,9 @@ ComPtr<Isite> CConfirmUIPage::CloneRow()
 
 void CConfirmUIPage::PrepareCheck(IUnknown* box)
 {
-    ComPtr<Isite_button> button = ComPtr<IUnknown>(box).As<Isite_button>();
-    if (!button)
+    if (!ComPtr<IUnknown>(box).As<Isite_button>())
         return;
-    button->SetCheckImage(GetResourceImage(m_resources.Get(), L"IDI_CONFIRM_ITEM_CHECK").Get());
-    button->SetCheck(TRUE);
-    button->ModifyStyle(SITE_STYLE_VISIBLE, 0);
+    PrepareConfirmCheck(box, m_resources.Get());
     AdviseElement(box);
 }
 
@@ -153,32 +146,11 @@ bool CConfirmUIPage::AddItemRow(IVarnolithSoftItem* item)
     const LONG iconTop = rowRect.top + (rowRect.bottom - rowRect.top - kIconSize) / 2 + 2;
     const RECT square{iconLeft, iconTop, iconLeft + kIconSize, iconTop + kIconSize};
 
-    ComPtr<Isite_image> fallback = GetChildImage(row.Get(), IDC_CONFIRM_ROW_ICON, FALSE);
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(square, row.As<Isite_panel>().Get()) : nullptr;
-    if (drawn) {
-        ShowSite(fallback.Get(), FALSE);
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-    } else if (fallback) {
-        SetSiteRect(fallback.Get(), square);
-        fallback->SetImage(GetResourceImage(m_resources.Get(), L"IDI_ITEM_DEFAULT_ICON").Get());
-        ShowSite(fallback.Get(), TRUE);
-    }
-
-    if (ComPtr<Isite> name = GetChildSite(row.Get(), IDC_CONFIRM_ROW_NAME, FALSE)) {
-        SetCtrlText(name.Get(), item->GetName());
-        name->ModifyStyleEx(kNameStyleEx, 0);
-    }
-    if (ComPtr<Isite> label = GetChildSite(row.Get(), IDC_CONFIRM_ROW_LABEL, FALSE)) {
-        const SoftRowRecord* rowRecord = m_page.FindSoftRow(item);
-        CString text = GetLabelText(item, rowRecord);
-        CutBeforeFirstBlank(text);
-        if (const wchar_t* style = ConfirmLabelStyle(rowRecord ? rowRecord->category : -1))
-            ApplyTextStyle(UIEngine(), label.Get(), style);
-        SetCtrlText(label.Get(), text.c_str());
-        label->ModifyStyleEx(kLabelStyleEx, 0);
-    }
+    const SoftRowRecord* rowRecord = m_page.FindSoftRow(item);
+    CString label = GetLabelText(item, rowRecord);
+    CutBeforeFirstBlank(label);
+    FillConfirmProgramRow(UIEngine(), row.Get(), m_resources.Get(), item, square, label.c_str(),
+                          rowRecord ? rowRecord->category : -1);
     m_rows.push_back(record);
     return true;
 }
@@ -304,8 +276,7 @@ void CConfirmUIPage::DropUnchecked()
 
 void CConfirmUIPage::ApplyHomePageChoice()
 {
-    CSoftEngHolder* holder = m_page.GetEngineHolder();
-    IVarnolithEngine* engine = holder ? holder->Engine() : nullptr;
+    IVarnolithEngine* engine = m_page.ConfirmEngine();
     if (!engine)
         return;
     // The lowest ticked home-page row decides; unticked ones below it are

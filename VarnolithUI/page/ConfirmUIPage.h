@@ -6,9 +6,10 @@
 // shown, and tells the engine whether to repair the home page; Cancel and
 // closing change nothing but the list's order.
 #include "core/items/ConfirmRules.h"
-#include "page/ConfirmWindowIds.h"
-#include "page/SiteDialogFrame.h"
+#include "page/ConfirmOwner.h"
 #include "resource.h"
+#include "site/SharedWindowIds.h"
+#include "site/SiteDialogFrame.h"
 
 #include <vector>
 
@@ -18,12 +19,12 @@ class CConfirmUIPage : public CSiteDialogFrame<CConfirmUIPage> {
 public:
     // items is the page's checked list, sorted and pruned in place; the page
     // gives the row records, the category texts and the engine.
-    CConfirmUIPage(CVarnolithUIPage& page, SoftItemList& items)
+    CConfirmUIPage(IConfirmOwner& page, SoftItemList& items)
         : CSiteDialogFrame(IDD_CONFIRM), m_page(page), m_items(items)
     {
     }
 
-    static const wchar_t* XmlName() { return L"ConfirmWindow.xml"; }
+    static const wchar_t* XmlName() { return kConfirmWindowXml; }
     static int ContainerId() { return IDC_CONFIRM_CONTAINER; }
 
     // Frame hooks.
@@ -59,7 +60,7 @@ private:
     void DropUnchecked();
     void ApplyHomePageChoice();
 
-    CVarnolithUIPage& m_page;
+    IConfirmOwner& m_page;
     SoftItemList& m_items;
     atl::ComPtr<PaviloUI::Isite_list> m_list;
     atl::ComPtr<PaviloUI::Isite_button> m_okButton;

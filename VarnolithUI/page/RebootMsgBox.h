@@ -3,9 +3,9 @@
 // file's; OK ends it with IDOK, Cancel and closing with IDCANCEL. It needs
 // no framework engine and registers no resources, and it stays an empty
 // window, ending with IDCANCEL, when its file does not build.
-#include "page/SiteDialogFrame.h"
-#include "popup/PopWarnExitWnd.h"
 #include "resource.h"
+#include "site/SharedWindowIds.h"
+#include "site/SiteDialogFrame.h"
 
 namespace varnolith {
 

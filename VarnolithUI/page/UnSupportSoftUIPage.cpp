@@ -2,8 +2,8 @@
 
 #include "core/items/SoftNameSort.h"
 #include "core/store/SoftDateText.h"
-#include "page/CheckRowList.h"
-#include "page/SiteSkin.h"
+#include "site/CheckRowList.h"
+#include "site/SiteSkin.h"
 
 namespace varnolith {
 

@@ -3,8 +3,8 @@
 // cannot clean, by name, with icon and installation date. It only informs;
 // its button ends it with IDOK, closing the window with IDCANCEL.
 #include "VarnolithEng.h"
-#include "page/SiteDialogFrame.h"
 #include "resource.h"
+#include "site/SiteDialogFrame.h"
 
 namespace varnolith {
 

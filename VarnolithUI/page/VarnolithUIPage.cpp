@@ -8,18 +8,22 @@
 #include "core/suite/UtilShellHelper.h"
 #include "core/util/IconCache.h"
 #include "core/util/PathText.h"
+#include "core/util/RichText.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
 #include "core/util/Wow64FsRedirectionOff.h"
-#include "page/DrawIconCtrl.h"
-#include "page/OpenSiteDialogs.h"
-#include "page/PaviloObjectCreator.h"
 #include "page/ProxyMessageBox.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/ThemePath.h"
+#include "site/CheckRowList.h"
+#include "site/DialogEngine.h"
+#include "site/DrawIconCtrl.h"
+#include "site/OpenSiteDialogs.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
+#include "site/ThemePath.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -43,7 +47,6 @@ const wchar_t* const kResultXml = L"CleanResultWindow.xml";
 const wchar_t* const kProxyPath = L"Utils\\PaviloProxy.dll";
 const wchar_t* const kCloseQuestion = L"正在进行软件清理，您确认要退出？";
 const wchar_t* const kScanningFormat = L"%s正在扫描...";
-const wchar_t* const kScanningStyle = L"[.]color=rgb(68,68,68);fsize=14;bold=true;[/.]";
 
 // Extended style bits the page gives its elements.
 const DWORD kListStyleEx = 3;
@@ -75,6 +78,17 @@ void CALLBACK OnStartScanTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
             page->OnStartScanTick(hwnd);
     });
 }
+
+// A dialog given no engine builds with the page's, when there is a page;
+// a dialog never makes one.
+Isite_engine* PageEngineForDialogs()
+{
+    return g_page ? g_page->GetUIEngine() : nullptr;
+}
+
+struct DialogEngineSourceRegistration {
+    DialogEngineSourceRegistration() { SetDefaultDialogEngineSource(&PageEngineForDialogs); }
+} g_dialogEngineSource;
 
 } // namespace
 
@@ -536,7 +550,7 @@ void CVarnolithUIPage::StartScan()
         return; // nothing to scan with
     m_nextZoomTimerId = TIMER_ICON_ZOOM_BASE;
     m_scanAnimPhase = ScanAnimPhase::Zooming;
-    m_cleanFinished = FALSE;
+    m_clean.ClearFinished();
     m_listBuilt = FALSE;
     UnadviseAllRows();
     ClearLists();
@@ -581,8 +595,7 @@ void CVarnolithUIPage::ReleaseItems()
 {
     ClearLists();
     m_checked.clear();
-    m_cleanList.clear();
-    m_cleanOutcomes.clear();
+    m_clean.ReleaseItems();
 }
 
 void CVarnolithUIPage::ShowScanView()
@@ -612,7 +625,7 @@ void CVarnolithUIPage::ShowScanningTitle()
         return;
     CString text = GetSkinString(m_mainResources.Get(), L"IDI_STR_TITLE_SCANING");
     if (text.empty())
-        text = atl::FormatString(kScanningFormat, kScanningStyle);
+        text = atl::FormatString(kScanningFormat, kRichDark14Bold);
     SetCtrlText(title.Get(), text.c_str());
     title->ModifyStyle(SITE_STYLE_VISIBLE, 0);
     title->Update(1);
@@ -639,13 +652,13 @@ BOOL CVarnolithUIPage::UnadviseElement(IUnknown* element)
 
 BOOL CVarnolithUIPage::UnadviseRow(IUnknown* row)
 {
-    const SoftRowData* data = RowDataOf(row);
+    const SoftRowData* data = FindRowData(row);
     if (!data)
         return FALSE;
     return SUCCEEDED(atl::AtlUnadvise(row, DIID_Isite_events, data->cookie)) ? TRUE : FALSE;
 }
 
-const SoftRowData* CVarnolithUIPage::RowDataOf(IUnknown* row) const
+const SoftRowData* CVarnolithUIPage::FindRowData(IUnknown* row) const
 {
     // The word is only trusted when it is one of the page's own records.
     auto it = m_rowData.find(GetSiteUserData(row));
@@ -663,16 +676,9 @@ void CVarnolithUIPage::UnadviseAllRows()
 {
     if (!m_mainList)
         return;
-    int count = 0;
-    if (FAILED(m_mainList->GetCount(&count)))
-        return;
+    const int count = ListRowCount(m_mainList.Get());
     for (int i = 0; i < count; ++i) {
-        VARIANT index;
-        ::VariantInit(&index);
-        index.vt = VT_INT;
-        index.intVal = i;
-        ComPtr<Isite> row;
-        if (SUCCEEDED(m_mainList->GetItem(index, row.Put())) && row)
+        if (ComPtr<Isite> row = ListRow(m_mainList.Get(), i))
             UnadviseRowControls(row.Get());
     }
 }
@@ -693,6 +699,16 @@ void CVarnolithUIPage::RemoveDrawnIconSite(IUnknown* icon)
         return;
     parent->RemoveChild(inner.Get());
     parent->AfterRemove(0);
+}
+
+ComPtr<Isite_image> CVarnolithUIPage::MakeDefaultIconImage() const
+{
+    ComPtr<Isite_image> image;
+    ComPtr<Isite_image> templ = GetChildImage(m_rowTemplate.Get(), IDC_ROW_ICON, FALSE);
+    if (FAILED(CreateImageFromTemplate(m_uiEngine, templ.Get(), image.Put())) || !image)
+        return ComPtr<Isite_image>();
+    image->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
+    return image;
 }
 
 ComPtr<IUnknown> CVarnolithUIPage::GetPageImage(const wchar_t* name) const

@@ -11,12 +11,14 @@
 #include "atl/CritSec.h"
 #include "atl/DispEventSimpleImpl.h"
 #include "core/engine/VarnolithHandler.h"
+#include "core/items/CleanRun.h"
 #include "core/store/CleanFailList.h"
 #include "core/store/IgnoreKeySet.h"
 #include "core/store/IniReader.h"
-#include "page/AtlAdviser.h"
+#include "page/ConfirmOwner.h"
 #include "page/IgnoreListOwner.h"
 #include "page/SiteUIPageBase.h"
+#include "site/AtlAdviser.h"
 
 #include <map>
 #include <memory>
@@ -91,13 +93,6 @@ struct SoftRowData {
     atl::ComPtr<IVarnolithSoftItem> item;
 };
 
-// One program row of the list; owned by the page.
-struct SoftRowRecord {
-    atl::ComPtr<IVarnolithSoftItem> item;
-    int category = 0;
-    BOOL kept = FALSE;
-};
-
 // One icon zooming in while the scan runs, then flying to its row; owned
 // by the page's zoom map. The panel and the fallback image are held; the
 // drawn icon lives in the panel's tree.
@@ -130,12 +125,11 @@ struct MoveIconRecord {
     LONG targetY = 0;
 };
 
-using SoftItemList = std::vector<atl::ComPtr<IVarnolithSoftItem>>;
-
 class CVarnolithUIPage : public atl::IDispEventSimpleImpl<1, CVarnolithUIPage, &PaviloUI::DIID_Isite_events>,
                          public CSiteUIPageBase,
                          public IVarnolithHandler,
-                         public IIgnoreListOwner {
+                         public IIgnoreListOwner,
+                         public IConfirmOwner {
 public:
     BEGIN_SINK_MAP(CVarnolithUIPage)
         SINK_ENTRY_INFO(1, PaviloUI::DIID_Isite_events, PaviloUI::DISPID_SITE_EVENT, &CVarnolithUIPage::OnSiteEvent,
@@ -183,6 +177,10 @@ public:
     void RemoveDrawnIconSite(IUnknown* icon);
 
     atl::ComPtr<IUnknown> GetPageImage(const wchar_t* name) const;
+    // A new image of the row template's icon place showing the default
+    // program picture, for an animated icon without one of its own; null
+    // when it cannot be made.
+    atl::ComPtr<PaviloUI::Isite_image> MakeDefaultIconImage() const;
     atl::ComPtr<IUnknown> GetResultImage(const wchar_t* name) const;
 
     // The host's engine, kept without a reference; null until the page is created.
@@ -218,8 +216,9 @@ public:
     void SortAllClassGroups();
     void AddSoftRow(IVarnolithSoftItem* item, int category, BOOL kept);
     void FillSoftRow(IVarnolithSoftItem* item, PaviloUI::Isite_panel* row, int category, BOOL checked, BOOL kept);
-    atl::CString GetCategoryText(int category, IVarnolithSoftItem* item) const;
-    const SoftRowRecord* FindSoftRow(IVarnolithSoftItem* item) const;
+    atl::CString GetCategoryText(int category, IVarnolithSoftItem* item) const override;
+    const SoftRowRecord* FindSoftRow(IVarnolithSoftItem* item) const override;
+    IVarnolithEngine* ConfirmEngine() const override;
     void ShowListView();
     void UpdateSummaryText();
     void ShowListOrEmpty(int mode);
@@ -287,12 +286,8 @@ public:
     // The row of the index-th program of the clean list.
     void RemoveCleanedRow(int index);
     void RunFollowUps();
-    // The positive freed sizes of the programs reported removed.
-    ULONGLONG SumFreedSize() const;
-    // The programs the engine reported removed so far.
-    int CountRemovedSoft() const;
     void RefreshSoftList();
-    const SoftItemList& CleanList() const { return m_cleanList; }
+    const SoftItemList& CleanList() const { return m_clean.Items(); }
     const SoftItemList& FailedList() const { return m_failed; }
 
     // The result view: the first call fills its texts, the second shows it
@@ -343,14 +338,8 @@ private:
     void FillFailureView(IUnknown* done, IUnknown* fail, int failures);
     void FillSuccessView(IUnknown* done, IUnknown* fail, int removedCount, int failures);
     // The row's own record when its user-data word is one; null otherwise.
-    const SoftRowData* RowDataOf(IUnknown* row) const;
+    const SoftRowData* FindRowData(IUnknown* row) const;
     BOOL FindRowElement(IVarnolithSoftItem* item, atl::ComPtr<PaviloUI::Isite>& row) const;
-    // The position in the clean list of the program an outcome names (its
-    // key, or the item itself when it has none) that has no outcome yet; -1
-    // when there is none.
-    int FindCleanEntry(IVarnolithSoftItem* reported) const;
-    // The index-th program of the clean list was reported removed.
-    bool IsReportedRemoved(size_t index) const;
     // Lets every engine item go; the holder calls it before it frees the engine.
     void ReleaseItems();
     void KillPageTimers();
@@ -446,22 +435,11 @@ private:
     BOOL m_slideStarted = FALSE;
     LONG m_slideLeft = kSlideIdleLeft;
     LONG m_slideTarget = 0;
-    // The clean: its programs, their keys and the array of pointers to them
-    // that the engine reads (kept alive until the next clean).
-    SoftItemList m_cleanList;
-    std::vector<atl::CString> m_cleanKeys;
-    std::vector<const wchar_t*> m_cleanKeyArray;
-    // By clean-list position: the item the engine reported it finished
-    // with, null until then.
-    SoftItemList m_cleanOutcomes;
-    DWORD m_cleanStartTick = 0;
-    DWORD m_cleanEndTick = 0;
-    // -1 until the first clean; then the number of outcomes booked.
-    int m_currentCleanIndex = -1;
+    // The clean: its programs, their keys and the key array the engine
+    // reads, the outcomes, the tally, the span and the end.
+    CCleanRun m_clean;
     // The engine's events count only for the scan or clean the page runs.
     BOOL m_scanRunning = FALSE;
-    BOOL m_cleanRunning = FALSE;
-    BOOL m_cleanFinished = FALSE;
     BOOL m_listBuilt = FALSE;
     BOOL m_statsOriginSent = FALSE;
 };

@@ -7,11 +7,10 @@
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteTemplate.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
 
 #include <cstdlib>
 
@@ -93,10 +92,7 @@ void CVarnolithUIPage::StartIconZoom(IVarnolithSoftItem* item)
             record->icon = drawn;
         }
     } else {
-        ComPtr<Isite_image> image;
-        ComPtr<Isite_image> templ = GetChildImage(m_rowTemplate.Get(), IDC_ROW_ICON, FALSE);
-        if (SUCCEEDED(CreateImageFromTemplate(m_uiEngine, templ.Get(), image.Put())) && image) {
-            image->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
+        if (ComPtr<Isite_image> image = MakeDefaultIconImage()) {
             image->ModifyStyleEx(2, 0);
             image->ModifyStyle(SITE_STYLE_VISIBLE, 0);
             if (ComPtr<Isite> site = image.As<Isite>())

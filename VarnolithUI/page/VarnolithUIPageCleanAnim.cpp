@@ -7,11 +7,10 @@
 
 #include "atl/NoThrow.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteTemplate.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
 
 #include <algorithm>
 
@@ -62,7 +61,7 @@ RECT OnCan(const RECT& can, const RECT& box)
 }
 
 // The element a moving icon is drawn by: its control, else its fallback image.
-IUnknown* MoveElement(const MoveIconRecord& record)
+IUnknown* MovingElementOf(const MoveIconRecord& record)
 {
     if (record.icon)
         return static_cast<Isite_outer*>(record.icon);
@@ -114,10 +113,7 @@ void CVarnolithUIPage::PrepareCleanMove(IVarnolithSoftItem* item)
             record->icon = drawn;
         }
     } else {
-        ComPtr<Isite_image> image;
-        ComPtr<Isite_image> templ = GetChildImage(m_rowTemplate.Get(), IDC_ROW_ICON, FALSE);
-        if (SUCCEEDED(CreateImageFromTemplate(m_uiEngine, templ.Get(), image.Put())) && image) {
-            image->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
+        if (ComPtr<Isite_image> image = MakeDefaultIconImage()) {
             image->ModifyStyle(SITE_STYLE_VISIBLE, 0);
             image->SetRect(&start, 1);
             if (ComPtr<Isite> site = image.As<Isite>())
@@ -221,7 +217,7 @@ void CVarnolithUIPage::MoveToCleanTick(HWND hwnd)
             record->stepX = (record->startX - record->targetX) / kMoveSteps;
             record->stepY = (record->startY - record->targetY) / kMoveSteps;
         }
-        IUnknown* element = MoveElement(*record);
+        IUnknown* element = MovingElementOf(*record);
         if (!element)
             continue;
         RECT r = GetSiteRect(element);
@@ -252,7 +248,7 @@ void CVarnolithUIPage::CleanMovieTick(HWND hwnd)
         PlayCleanMovie(TRUE);
     }
     // The engine's own end and the time measured, never a number of ticks.
-    if (::GetTickCount() - m_cleanMovieStart < kCleanMovieMinMs || !m_cleanFinished)
+    if (::GetTickCount() - m_cleanMovieStart < kCleanMovieMinMs || !m_clean.IsFinished())
         return;
     m_cleanMovieStarted = FALSE;
     PlayCleanMovie(FALSE);
@@ -282,7 +278,7 @@ void CVarnolithUIPage::SlideTick(HWND hwnd)
 {
     if (!m_slideStarted) {
         ::Sleep(kSlideWaitMs);
-        ShowResultView(CountRemovedSoft(), FALSE, TRUE);
+        ShowResultView(m_clean.RemovedCount(), FALSE, TRUE);
         RECT picture{};
         GetResultPictureRect(picture);
         m_slideTarget = picture.left;
@@ -304,7 +300,7 @@ void CVarnolithUIPage::SlideTick(HWND hwnd)
     m_slideStarted = FALSE;
     ::KillTimer(hwnd, TIMER_TITLE_SLIDE);
     m_cleanAnimPhase = CleanAnimPhase::Idle;
-    ShowResultView(CountRemovedSoft(), TRUE, FALSE);
+    ShowResultView(m_clean.RemovedCount(), TRUE, FALSE);
 }
 
 void CVarnolithUIPage::ClearMoveRecords()

@@ -3,9 +3,9 @@
 #include "page/VarnolithUIPage.h"
 
 #include "IVarnolithPopWndMgr.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
 #include "popup/PopWndMgr.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
 
 namespace varnolith {
 
@@ -15,7 +15,7 @@ using namespace PaviloUI;
 LONG CVarnolithUIPage::OnShowDetail(IDispatch* sender)
 {
     ComPtr<Isite> row = GetSiteParent(sender);
-    const SoftRowData* data = row ? RowDataOf(row.Get()) : nullptr;
+    const SoftRowData* data = row ? FindRowData(row.Get()) : nullptr;
     if (!data || !data->item)
         return 0;
     // The record may go while the pop-up runs (a rescan): keep the item.
@@ -46,8 +46,8 @@ void CVarnolithUIPage::IgnoreSoftFromDetail(IVarnolithSoftItem* item)
 void CVarnolithUIPage::CancelDetail()
 {
     // Its close message comes through its own loop and ends it with IDCANCEL.
-    if (ComPtr<IVarnolithPopWndMgr> manager = GetExistingPopWndMgr())
-        static_cast<CPopWndMgr*>(manager.Get())->CloseWarnExitOrDetailWnd(m_hostWnd);
+    if (ComPtr<CPopWndMgr> manager = GetExistingPopWndMgrObject())
+        manager->CloseWarnExitOrDetailWnd(m_hostWnd);
 }
 
 void CVarnolithUIPage::SetDetailMask(BOOL show)

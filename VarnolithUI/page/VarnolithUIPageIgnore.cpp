@@ -9,8 +9,8 @@
 #include "core/items/SoftListUtil.h"
 #include "core/store/IgnoreList.h"
 #include "page/CleanIgnoreSoftUIPage.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
 
 #include <algorithm>
 
@@ -102,11 +102,7 @@ LONG CVarnolithUIPage::OnShowIgnoreList()
 
 IVarnolithSoftItem* CVarnolithUIPage::FindIgnoredSoft(const wchar_t* key)
 {
-    for (const auto& item : m_ignored) {
-        if (item && EqualsNoCase(item->GetKey(), key))
-            return item.Get();
-    }
-    return nullptr;
+    return FindSoftByKey(m_ignored, key);
 }
 
 void CVarnolithUIPage::AddRestoredKey(const wchar_t* key)

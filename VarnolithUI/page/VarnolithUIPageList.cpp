@@ -18,16 +18,18 @@
 #include "core/util/FileSizeText.h"
 #include "core/util/IconCache.h"
 #include "core/util/MergeSort.h"
+#include "core/util/RichText.h"
 #include "core/util/SuitePaths.h"
-#include "page/CheckRowList.h"
 #include "page/CleanHistoryUIPage.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
 #include "page/UnSupportSoftUIPage.h"
+#include "site/CheckRowList.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
+#include "site/SoftIconSpot.h"
 
 namespace varnolith {
 
@@ -43,11 +45,7 @@ const DWORD kTextStyleEx = 0x200;
 const DWORD kRowTextStyleEx = 0x200 | 0x8000;
 const int kIconSize = 48;
 const wchar_t* const kRowSkin = L"varnolith_panel_list_item";
-const wchar_t* const kGray = L"[.]color=rgb(128,128,128);fsize=-12;bold=false;[/.]";
-const wchar_t* const kRed = L"[.]color=rgb(248,0,0);fsize=-12;bold=false;[/.]";
-const wchar_t* const kOrange = L"[.]color=rgb(255,102,0);fsize=-12;bold=false;[/.]";
-const wchar_t* const kSummaryDark = L"[.]color=rgb(68,68,68);fsize=14;bold=true;[/.]";
-const wchar_t* const kSummaryOrange = L"[.]color=rgb(255,102,0);fsize=14;bold=true;[/.]";
+const LONG kTitleLinkGap = 10;
 const wchar_t* const kKeptDefault = L"必备 建议保留";
 const wchar_t* const kStatsOrigin = L"&from=varnolithtab";
 
@@ -360,16 +358,10 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
 
     if (ComPtr<Isite_image> iconElement = GetChildImage(row, IDC_ROW_ICON, FALSE)) {
         HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-        CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(GetSiteRect(iconElement.Get()), row) : nullptr;
-        if (drawn) {
-            drawn->SetIcon(icon);
-            drawn->SetSize(kIconSize, kIconSize);
+        if (CDrawIconCtrl* drawn = ShowIconOrDefault(
+                IconSpot{row, iconElement.Get(), GetSiteRect(iconElement.Get()), kIconSize}, icon,
+                PlaceUnderIcon::Emptied, GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get(), false, false))
             drawn->SetStretch(FALSE);
-            iconElement->SetImage(nullptr);
-            ShowSite(iconElement.Get(), FALSE);
-        } else {
-            iconElement->SetImage(GetPageImage(L"IDI_DEFAULT_SOFT_ICON").Get());
-        }
     }
 
     const CString name(item->GetName());
@@ -391,15 +383,15 @@ void CVarnolithUIPage::FillSoftRow(IVarnolithSoftItem* item, Isite_panel* row, i
             const CString source = GetSoftSource(item);
             const CString text =
                 source.IsEmpty()
-                    ? atl::FormatString(L"%s来源 %s%s", kGray, kGray,
+                    ? atl::FormatString(L"%s来源 %s%s", kRichGray12pt, kRichGray12pt,
                                         GetSkinString(m_mainResources.Get(), L"IDI_STR_SRC_UNKNOWN").c_str())
-                    : atl::FormatString(L"%s来源 %s%s", kGray, kRed, source.c_str());
+                    : atl::FormatString(L"%s来源 %s%s", kRichGray12pt, kRichRed12pt, source.c_str());
             SetCtrlText(detail.Get(), text.c_str());
         } else {
             CString number, unit;
             FormatFileSizeParts(GetSoftSize(item), number, unit);
             SetCtrlText(detail.Get(),
-                        atl::FormatString(L"%s占用%s%s%s%s空间", kGray, kOrange, number.c_str(), unit.c_str(), kGray)
+                        atl::FormatString(L"%s占用%s%s%s%s空间", kRichGray12pt, kRichOrange12pt, number.c_str(), unit.c_str(), kRichGray12pt)
                             .c_str());
             SetSiteToolTip(detail.Get(), atl::FormatString(L"占用 %s %s 空间", number.c_str(), unit.c_str()).c_str());
         }
@@ -462,7 +454,7 @@ BOOL CVarnolithUIPage::FindRowElement(IVarnolithSoftItem* item, ComPtr<Isite>& r
         return FALSE;
     for (int i = 0; i < count; ++i) {
         ComPtr<Isite> candidate = ListRow(m_mainList.Get(), i);
-        const SoftRowData* data = RowDataOf(candidate.Get());
+        const SoftRowData* data = FindRowData(candidate.Get());
         if (data && data->item.Get() == item) {
             row = candidate;
             return TRUE;
@@ -494,11 +486,9 @@ void CVarnolithUIPage::ShowListView()
 
 void CVarnolithUIPage::PlaceTitleLinks(IUnknown* desc, int historyCount, BOOL anchorTopBottom)
 {
-    auto placeRightOf = [anchorTopBottom](IUnknown* element, IUnknown* anchor) {
-        const RECT a = GetSiteRect(anchor);
-        const RECT r = GetSiteRect(element);
-        SetSiteRect(element, RECT{a.right + 10, anchorTopBottom ? a.top : r.top, a.right + 10 + (r.right - r.left),
-                                  anchorTopBottom ? a.bottom : r.bottom});
+    const RightOfLine line = anchorTopBottom ? RightOfLine::AnchorSpan : RightOfLine::Own;
+    auto placeRightOf = [line](IUnknown* element, IUnknown* anchor) {
+        PlaceRightOf(element, anchor, kTitleLinkGap, line);
     };
     ComPtr<Isite> historyLink = GetChildSite(m_titlePanel.Get(), IDC_BTN_HISTORY, FALSE);
     if (historyLink) {
@@ -528,8 +518,8 @@ void CVarnolithUIPage::UpdateSummaryText()
     if (!title)
         return;
     const int a = m_categoryCounts[0], r = m_categoryCounts[1], s = m_categoryCounts[2], k = m_categoryCounts[3];
-    const wchar_t* const d = kSummaryDark;
-    const wchar_t* const o = kSummaryOrange;
+    const wchar_t* const d = kRichDark14Bold;
+    const wchar_t* const o = kRichOrange14Bold;
     CString text;
     if (a > 0 && r == 0)
         text = atl::FormatString(L"%s发现%s %d %s个捆绑推广的软件，建议将其清理", d, o, a, d);
@@ -558,7 +548,7 @@ int CVarnolithUIPage::CollectCheckedItems()
         return 0;
     for (int i = 0; i < count; ++i) {
         ComPtr<Isite> row = ListRow(m_mainList.Get(), i);
-        const SoftRowData* data = RowDataOf(row.Get());
+        const SoftRowData* data = FindRowData(row.Get());
         if (data && GetSiteCheck(GetChildSite(row.Get(), IDC_ROW_CHECKBOX, FALSE).Get()) != 0)
             m_checked.push_back(data->item);
     }

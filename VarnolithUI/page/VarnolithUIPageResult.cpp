@@ -6,15 +6,16 @@
 #include "page/VarnolithUIPage.h"
 
 #include "atl/ThemeFormat.h"
-#include "core/util/FileSizeText.h"
 #include "core/items/SoftItemProps.h"
 #include "core/suite/TarnisCommonBinding.h"
+#include "core/util/FileSizeText.h"
+#include "core/util/RichText.h"
 #include "page/CleanFailUIPage.h"
 #include "page/RebootMsgBox.h"
-#include "page/SiteCalls.h"
-#include "page/SiteElements.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
+#include "site/SiteCalls.h"
+#include "site/SiteElements.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
 
 #include <algorithm>
 
@@ -27,8 +28,6 @@ using atl::ComPtr;
 using atl::CString;
 
 const DWORD kTextStyleEx = 0x200;
-const wchar_t* const kGrayHeader = L"[.]color=rgb(71,71,71);fsize=-17;bold=false;[/.]";
-const wchar_t* const kOrangeHeader = L"[.]color=rgb(255,102,00);fsize=-17;bold=true;[/.]";
 const wchar_t* const kFailTitleFormat = L"%s哎呀，出了点意外，清理失败了";
 const wchar_t* const kSummaryFormat = L"%s%d %s个软件已在 %s%d %s秒内清理完毕，共节省空间 %s%s";
 const wchar_t* const kResultTextStyle = L"cleanresult_gray_title";
@@ -43,20 +42,6 @@ void ShowResultText(Isite* site, const wchar_t* text)
     site->ModifyStyleEx(kTextStyleEx, 0);
     SetCtrlText(site, text);
     ShowSite(site, TRUE);
-}
-
-// link keeps its size and goes gap pixels right of anchor, on its line.
-void PlaceRightOf(IUnknown* link, IUnknown* anchor, LONG gap)
-{
-    const RECT a = GetSiteRect(anchor);
-    RECT r = GetSiteRect(link);
-    const LONG width = r.right - r.left;
-    const LONG height = r.bottom - r.top;
-    r.left = a.right + gap;
-    r.top = a.top;
-    r.right = r.left + width;
-    r.bottom = r.top + height;
-    SetSiteRect(link, r);
 }
 
 } // namespace
@@ -90,8 +75,8 @@ void CVarnolithUIPage::ShowResultView(int removedCount, BOOL showNow, BOOL fillT
 BOOL CVarnolithUIPage::NeedsRestart() const
 {
     // Removed is what the engine reported: a program it passed over was not.
-    for (size_t i = 0; i < m_cleanOutcomes.size(); ++i) {
-        if (IsReportedRemoved(i) && ReadSoftBool(m_cleanOutcomes[i].Get(), SOFTPROP_NEEDS_REBOOT))
+    for (size_t i = 0; i < m_clean.Count(); ++i) {
+        if (m_clean.IsRemovedAt(i) && ReadSoftBool(m_clean.OutcomeAt(i), SOFTPROP_NEEDS_REBOOT))
             return TRUE;
     }
     return FALSE;
@@ -113,7 +98,7 @@ void CVarnolithUIPage::FillFailureView(IUnknown* done, IUnknown* fail, int failu
     ShowSite(done, FALSE);
     ShowSite(fail, TRUE);
     if (ComPtr<Isite> title = GetChildSite(fail, IDC_RESULT_FAIL_TITLE, FALSE)) {
-        ShowResultText(title.Get(), atl::FormatString(kFailTitleFormat, kGrayHeader).c_str());
+        ShowResultText(title.Get(), atl::FormatString(kFailTitleFormat, kRichGray17pt).c_str());
         title->Update(0);
     }
     ComPtr<Isite> desc = GetChildSite(fail, IDC_RESULT_FAIL_DESC, FALSE);
@@ -135,7 +120,7 @@ void CVarnolithUIPage::FillFailureView(IUnknown* done, IUnknown* fail, int failu
     }
     SetCtrlText(link.Get(), GetSkinString(m_resultResources.Get(), L"IDI_STR_CLEAN_FAIL_DETAIL").c_str());
     if (desc)
-        PlaceRightOf(link.Get(), desc.Get(), kFailLinkGap);
+        PlaceRightOf(link.Get(), desc.Get(), kFailLinkGap, RightOfLine::AnchorTop);
     ShowSite(link.Get(), TRUE);
 }
 
@@ -156,7 +141,7 @@ void CVarnolithUIPage::FillSuccessView(IUnknown* done, IUnknown* fail, int remov
         ApplyTextStyle(link.Get(), kLinkTextStyle);
         if (failures > 0) {
             if (file)
-                PlaceRightOf(link.Get(), file.Get(), kDetailLinkGap);
+                PlaceRightOf(link.Get(), file.Get(), kDetailLinkGap, RightOfLine::AnchorTop);
             SetCtrlText(link.Get(), atl::FormatThemeString(GetSkinString(m_resultResources.Get(),
                                                                          L"IDI_STR_CLEAN_FAIL").c_str(),
                                                            {failures})
@@ -168,14 +153,11 @@ void CVarnolithUIPage::FillSuccessView(IUnknown* done, IUnknown* fail, int remov
     }
     ComPtr<Isite> summary = GetChildSite(done, IDC_RESULT_SUMMARY, FALSE);
     if (summary) {
-        // Unsigned: a tick count that wrapped during the clean still gives the span.
-        DWORD seconds = (m_cleanEndTick - m_cleanStartTick) / 1000;
-        if (seconds == 0)
-            seconds = 1;
-        const CString size = FormatFileSize(SumFreedSize());
+        const int seconds = m_clean.Seconds();
+        const CString size = FormatFileSize(m_clean.RemovedBytes());
         ShowResultText(summary.Get(),
-                       atl::FormatString(kSummaryFormat, kOrangeHeader, removedCount, kGrayHeader, kOrangeHeader,
-                                         static_cast<int>(seconds), kGrayHeader, kOrangeHeader, size.c_str())
+                       atl::FormatString(kSummaryFormat, kRichOrange17ptBold, removedCount, kRichGray17pt, kRichOrange17ptBold,
+                                         seconds, kRichGray17pt, kRichOrange17ptBold, size.c_str())
                            .c_str());
         summary->Update(0);
     }

@@ -1,14 +1,14 @@
 // The main page's scan intake: every program the engine reports while it
 // scans is sorted into the found, ignored and unsupported lists and the
-// class maps; the engine's end events and initialisation errors are
-// dispatched. All of it on the user-interface thread, through the bridge.
+// class maps; an initialisation error ends the process with its text. All
+// of it on the user-interface thread, through the bridge.
 #include "page/VarnolithUIPage.h"
 
 #include "atl/NoThrow.h"
 #include "core/items/SoftItemProps.h"
 #include "core/items/SoftListUtil.h"
 #include "page/ProxyMessageBox.h"
-#include "page/SiteElements.h"
+#include "site/SiteElements.h"
 
 namespace varnolith {
 
@@ -24,27 +24,6 @@ void AppendToGroup(std::map<CString, SoftItemList>& map, const CString& code, IV
 }
 
 } // namespace
-
-void CVarnolithUIPage::OnSoftItem(int code, IVarnolithSoftItem* item)
-{
-    // A page the host destroyed books nothing more.
-    if (IsGoing())
-        return;
-    atl::NoThrow([&] {
-        if (code == ENG_OP_ITEM_DONE) {
-            if (m_cleanRunning)
-                OnCleanItemDone(item);
-            return;
-        }
-        if (code != ENG_OP_SCAN || !item || !m_scanRunning)
-            return;
-        if (item->GetKind() == SOFTKIND_UNSUPPORTED) {
-            m_unsupported.emplace_back(item);
-            return;
-        }
-        AddFoundSoft(item);
-    });
-}
 
 void CVarnolithUIPage::AddToClassMap(IVarnolithSoftItem* item)
 {
@@ -81,46 +60,6 @@ void CVarnolithUIPage::AddFoundSoft(IVarnolithSoftItem* item)
     AppendToGroup(m_candidateClasses, ClassCodeKey(code.c_str()), item);
 }
 
-void CVarnolithUIPage::OnEnd(int code, LPARAM value)
-{
-    if (IsGoing())
-        return;
-    atl::NoThrow([&] {
-        switch (code) {
-        // An end counts once, for the scan or clean this page started.
-        case ENG_OP_SCAN:
-            if (m_scanRunning) {
-                m_scanRunning = FALSE;
-                OnScanFinished(TRUE);
-            }
-            break;
-        case ENG_OP_CLEAN:
-            if (m_cleanRunning) {
-                m_cleanRunning = FALSE;
-                OnCleanFinished();
-            }
-            break;
-        case ENG_OP_ITEM_REMOVED: {
-            // The removed program's own key text, in the value's low half.
-            const auto* key = reinterpret_cast<const wchar_t*>(static_cast<UINT_PTR>(value) & 0xFFFFFFFFu);
-            IVarnolithSoftItem* removed = FindFoundSoftByKey(key);
-            if (removed && IsSoftDefaultProgram(removed))
-                RepairDefaultPrograms(removed);
-            break;
-        }
-        default:
-            break;
-        }
-    });
-}
-
-void CVarnolithUIPage::OnError(int, LPARAM code)
-{
-    if (IsGoing())
-        return;
-    atl::NoThrow([&] { ShowInitError(static_cast<int>(code)); });
-}
-
 void CVarnolithUIPage::ShowInitError(int code)
 {
     const wchar_t* text = nullptr;
@@ -142,12 +81,8 @@ void CVarnolithUIPage::ShowInitError(int code)
     }
     // A clean under way takes the row of its current program out first:
     // the first one the engine has not reported yet.
-    if (m_currentCleanIndex >= 0) {
-        size_t current = 0;
-        while (current < m_cleanOutcomes.size() && m_cleanOutcomes[current])
-            ++current;
-        RemoveCleanedRow(static_cast<int>(current));
-    }
+    if (m_clean.WasBegun())
+        RemoveCleanedRow(static_cast<int>(m_clean.FirstOpenEntry()));
     ExitWithFatalError(m_hostWnd, text);
 }
 

@@ -5,21 +5,11 @@
 // IVarnolithSoftItem pointers (0: no list) that the caller owns and keeps
 // alive during the modal run. Closing always gives IDCANCEL.
 #include "popup/PopWndBase.h"
+#include "site/SharedWindowIds.h"
 
 struct IVarnolithSoftItem;
 
 namespace varnolith {
-
-enum : int {
-    IDC_FAIL_CONTAINER = 1123,
-    IDC_FAIL_BTN_CLOSE = 1141,
-    IDC_FAIL_LIST = 1143,
-    IDC_FAIL_ROW_TEMPLATE = 1343,
-    IDC_FAIL_ROW_PANEL = 1350,
-    IDC_FAIL_ROW_NAME = 1351,
-    IDC_FAIL_ROW_DEFAULT_ICON = 1352,
-    IDC_FAIL_ROW_STATE = 1367,
-};
 
 class CPopCleanFailWnd final : public CPopWndImpl<CPopCleanFailWnd> {
 public:
@@ -35,7 +25,6 @@ public:
 
 private:
     void CreateListHeader();
-    void FillListHeader(PaviloUI::Isite_column* header);
     void AddFailRow(IVarnolithSoftItem* item);
 
     atl::ComPtr<PaviloUI::Isite_list> m_list;

@@ -5,12 +5,10 @@
 #include "core/engine/EngineValue.h"
 #include "core/engine/SoftEngProxy.h"
 #include "core/items/SoftItemProps.h"
-#include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
 #include "resource.h"
+#include "site/ConfirmRows.h"
+#include "site/SiteCalls.h"
 
-#include <algorithm>
 
 namespace varnolith {
 
@@ -34,7 +32,6 @@ const LONG kCloseLeft = 388;
 const LONG kParentTopGap = 32;
 const DWORD kListStyle = 0x200000;
 const DWORD kNameStyleEx = 0x8200;
-const DWORD kLabelStyleEx = 0x200;
 
 } // namespace
 
@@ -53,7 +50,7 @@ int CPopConfirmWnd::GetWndType() const
 
 atl::CString CPopConfirmWnd::GetXmlPath()
 {
-    return PopWndThemePath(L"ConfirmWindow.xml");
+    return PopWndThemePath(kConfirmWindowXml);
 }
 
 BOOL CPopConfirmWnd::AdviseCtrls()
@@ -208,41 +205,19 @@ bool CPopConfirmWnd::AddProgramRow(IUnknown* templ, const SoftCatEntry& entry)
     LONG iconLeft = list.left + kIconGap;
     if (record.box) {
         MoveElement(record.box.Get(), list.left + kCheckInset, KEEP_COORD, KEEP_COORD, KEEP_COORD);
-        if (ComPtr<Isite_button> button = record.box.As<Isite_button>())
-            button->SetCheckImage(GetResImage(L"IDI_CONFIRM_ITEM_CHECK").Get());
-        SetElementCheck(record.box.Get(), TRUE);
+        PrepareConfirmCheck(record.box.Get(), Resources());
         record.box->SetUserData(ROW_KIND_PROGRAM);
-        ShowElement(record.box.Get(), TRUE);
         AdviseElement(record.box.Get());
         iconLeft = GetElementRect(record.box.Get()).right + kIconGap;
     }
 
     const RECT square{iconLeft, rowRect.top + kIconTop, iconLeft + kIconSize, rowRect.top + kIconTop + kIconSize};
-    ComPtr<Isite> image = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_ICON);
-    HICON icon = GetSoftIcon(item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon ? CDrawIconCtrl::CreateInSite(square, row.As<Isite_panel>().Get()) : nullptr;
-    if (drawn) {
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-        ShowElement(image.Get(), FALSE);
-    } else {
-        MoveElement(image.Get(), square.left, square.top, kIconSize, kIconSize);
-        if (ComPtr<Isite_image> picture = image.As<Isite_image>())
-            picture->SetImage(GetResImage(L"IDI_ITEM_DEFAULT_ICON").Get());
-        ShowElement(image.Get(), TRUE);
-    }
-
+    FillConfirmProgramRow(UIEngine(), row.Get(), Resources(), item, square,
+                          GetCategoryLabel(item, entry.category).c_str(), entry.category);
     ComPtr<Isite> name = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_NAME);
-    SetElementText(name.Get(), item->GetName());
-    ModifyElementStyleEx(name.Get(), kNameStyleEx, 0);
     MoveElement(name.Get(), square.right + kIconGap, KEEP_COORD, KEEP_COORD, KEEP_COORD);
-
-    ComPtr<Isite> label = GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_LABEL);
-    atl::CString text = GetCategoryLabel(item, entry.category);
-    ApplyCategoryStyle(label.Get(), entry.category);
-    SetElementText(label.Get(), text.c_str());
-    ModifyElementStyleEx(label.Get(), kLabelStyleEx, 0);
-    MoveElement(label.Get(), GetElementRect(name.Get()).right - kLabelOverlap, KEEP_COORD, KEEP_COORD, KEEP_COORD);
+    MoveElement(GetChildCtrl(row.Get(), IDC_CONFIRM_ROW_LABEL).Get(), GetElementRect(name.Get()).right - kLabelOverlap,
+                KEEP_COORD, KEEP_COORD, KEEP_COORD);
 
     m_rows.push_back(record);
     return true;
@@ -270,11 +245,8 @@ void CPopConfirmWnd::AddHomePageRow(IUnknown* templ, size_t program)
     LONG textLeft = list.left + kHomePageCheckInset;
     if (record.box) {
         MoveElement(record.box.Get(), list.left + kHomePageCheckInset, KEEP_COORD, KEEP_COORD, KEEP_COORD);
-        if (ComPtr<Isite_button> button = record.box.As<Isite_button>())
-            button->SetCheckImage(GetResImage(L"IDI_CONFIRM_ITEM_CHECK").Get());
-        SetElementCheck(record.box.Get(), TRUE);
+        PrepareConfirmCheck(record.box.Get(), Resources());
         record.box->SetUserData(ROW_KIND_HOMEPAGE);
-        ShowElement(record.box.Get(), TRUE);
         AdviseElement(record.box.Get());
         textLeft = GetElementRect(record.box.Get()).right;
     }
@@ -316,12 +288,6 @@ atl::CString CPopConfirmWnd::GetCategoryLabel(IVarnolithSoftItem* item, SOFTCAT 
     default:
         return atl::CString();
     }
-}
-
-void CPopConfirmWnd::ApplyCategoryStyle(IUnknown* label, SOFTCAT category)
-{
-    if (const wchar_t* style = ConfirmLabelStyle(category))
-        SetElementTextStyle(label, style);
 }
 
 void CPopConfirmWnd::SetCountText(int count)

@@ -11,8 +11,8 @@
 #include "atl/ComPtr.h"
 #include "core/items/ConfirmRules.h"
 #include "core/items/SoftCatEntry.h"
-#include "page/ConfirmWindowIds.h"
 #include "popup/PopWndBase.h"
+#include "site/SharedWindowIds.h"
 
 #include <vector>
 
@@ -56,7 +56,6 @@ private:
     bool AddProgramRow(IUnknown* templ, const SoftCatEntry& entry);
     void AddHomePageRow(IUnknown* templ, size_t program);
     atl::CString GetCategoryLabel(IVarnolithSoftItem* item, SOFTCAT category);
-    void ApplyCategoryStyle(IUnknown* label, SOFTCAT category);
     void SetCountText(int count);
     std::vector<ConfirmRow> RowStates() const;
     void OnItemCheckClicked(IDispatch* sender);

@@ -1,10 +1,9 @@
 #include "popup/PopDeletedWnd.h"
 
 #include "IVarnolithPopWndMgr.h"
-#include "page/CleanHistoryRows.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
 #include "resource.h"
+#include "site/CleanHistoryRows.h"
+#include "site/SiteCalls.h"
 
 namespace varnolith {
 
@@ -89,7 +88,7 @@ BOOL CPopDeletedWnd::InitWnd()
             ComPtr<Isite_panel> row = AppendTemplateRow(UIEngine(), templ.Get(), m_list.Get());
             if (!row)
                 continue;
-            row->SetUserData(RowDataOf(entry.get()));
+            row->SetUserData(RowWordOf(entry.get()));
             FillHistoryRow(row.Get(), *entry);
         }
         if (m_list)
@@ -112,7 +111,8 @@ void CPopDeletedWnd::FillHistoryRow(Isite_panel* row, const CleanHistoryItem& en
 {
     // The pop-ups take a string on any success of the theme.
     const atl::CString linkText = GetResString(L"IDI_STR_INSTALL");
-    FillCleanHistoryRow(m_list.Get(), row, Resources(), *this, entry, linkText.c_str());
+    CEngineRowLook look(UIEngine());
+    FillCleanHistoryRow(m_list.Get(), row, Resources(), look, entry, linkText.c_str());
     AdviseElement(RowCheckBox(row, kHistoryRowIds).Get());
     if (RowHasLink(entry))
         AdviseElement(RowLink(row, kHistoryRowIds).Get());

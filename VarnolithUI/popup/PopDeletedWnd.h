@@ -4,17 +4,17 @@
 // same window XML and template. llParam1 and llParam2 are not used; closing
 // always gives IDCANCEL.
 #include "core/store/CleanHistoryItem.h"
-#include "page/CheckRowList.h"
 #include "popup/PopWndBase.h"
+#include "site/CheckRowList.h"
 
 #include <memory>
 #include <vector>
 
 namespace varnolith {
 
-// The rows take their skin, font and text styles through the pop-up's own
-// helpers, so through the engine the pop-up was given.
-class CPopDeletedWnd final : public CPopWndImpl<CPopDeletedWnd>, private IRowLook {
+// The rows take their skin, font and text styles through the engine the
+// pop-up was given.
+class CPopDeletedWnd final : public CPopWndImpl<CPopDeletedWnd> {
 public:
     CPopDeletedWnd();
     ~CPopDeletedWnd() override;
@@ -28,11 +28,6 @@ public:
     void OnMouseWheel() override;
 
 private:
-    // IRowLook
-    void ApplyRowSkin(IUnknown* row) override { ApplyHistorySkin(row); }
-    void ApplyCheckFont(IUnknown* checkBox) override { SetCheckFont(checkBox); }
-    void ApplyTextStyle(IUnknown* element, const wchar_t* name) override { SetElementTextStyle(element, name); }
-
     void CreateListHeader();
     void FillHistoryRow(PaviloUI::Isite_panel* row, const CleanHistoryItem& entry);
     BOOL IsAnyChecked();

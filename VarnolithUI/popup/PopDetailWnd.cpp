@@ -9,10 +9,11 @@
 #include "core/util/CommandLinePath.h"
 #include "core/util/FileSizeText.h"
 #include "core/util/IconCache.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
 #include "resource.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
+#include "site/SoftIconSpot.h"
 
 namespace varnolith {
 
@@ -171,15 +172,8 @@ void CPopDetailWnd::FillIcon()
     ComPtr<Isite_panel> panel = GetChildCtrl(m_area.Get(), IDC_DETAIL_ICON_PANEL).As<Isite_panel>();
     ComPtr<Isite> image = GetChildCtrl(panel.Get(), IDC_DETAIL_ICON);
     HICON icon = GetSoftIcon(m_item->GetIconPath(), GetIconCache(), kIconSize);
-    CDrawIconCtrl* drawn = icon && panel ? CDrawIconCtrl::CreateInSite(GetElementRect(image.Get()), panel.Get()) : nullptr;
-    if (drawn) {
-        drawn->SetIcon(icon);
-        drawn->SetSize(kIconSize, kIconSize);
-        return;
-    }
-    if (ComPtr<Isite_image> picture = image.As<Isite_image>())
-        picture->SetImage(GetResImage(L"IDI_DEFAULT_SOFT_ICON").Get());
-    ShowElement(image.Get(), TRUE);
+    ShowIconOrDefault(IconSpot{panel.Get(), image.Get(), GetElementRect(image.Get()), kIconSize}, icon,
+                      PlaceUnderIcon::Kept, GetResImage(L"IDI_DEFAULT_SOFT_ICON").Get(), false);
 }
 
 void CPopDetailWnd::FillInstallTexts(bool bundled)

@@ -4,18 +4,9 @@
 // with texts of its own; OK ends it with IDOK, Cancel and closing with
 // IDCANCEL.
 #include "popup/PopWndBase.h"
+#include "site/SharedWindowIds.h"
 
 namespace varnolith {
-
-enum : int {
-    IDC_REBOOT_TITLE = 1369,
-    IDC_REBOOT_TEXT = 1372,
-    IDC_REBOOT_BTN_OK = 1373,
-    IDC_REBOOT_BTN_CANCEL = 1374,
-};
-
-// The one window file of the restart prompt and the exit warning.
-inline const wchar_t* const kRebootMsgboxXml = L"RebootMsgbox.xml";
 
 class CPopWarnExitWnd final : public CPopWndImpl<CPopWarnExitWnd> {
 public:

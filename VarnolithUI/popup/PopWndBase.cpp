@@ -1,17 +1,16 @@
 #include "popup/PopWndBase.h"
 
-#include "atl/Advise.h"
 #include "atl/BStr.h"
 #include "atl/NoThrow.h"
 #include "core/util/SuiteFolder.h"
-#include "page/PaviloObjectCreator.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
-#include "page/ThemePath.h"
 #include "popup/PopWndMgr.h"
 #include "popup/SharedPopWnd.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
+#include "site/ThemePath.h"
 
 namespace varnolith {
 
@@ -55,13 +54,13 @@ void CPopWndBase::SetParamsAndShow(BOOL bModal, HWND hParent, int x, int y, int,
                                    __int64 llParam1, __int64 llParam2, LPCWSTR pszTitle, int* pnResult)
 {
     CallScope scope(*this);
-    m_modal = bModal;
+    m_modal = bModal != FALSE;
     if (pszTitle)
         m_title = pszTitle;
     m_parent = hParent;
     m_x = x;
     m_y = y;
-    m_popupStyle = bPopupStyle;
+    m_popupStyle = bPopupStyle != FALSE;
     m_llParam1 = llParam1;
     m_llParam2 = llParam2;
     if (pnResult)
@@ -161,7 +160,7 @@ LRESULT CPopWndBase::OnInitDialog()
         return FALSE;
     if (m_container)
         AdviseCtrls();
-    ApplyWndStyle(m_popupStyle);
+    ApplyWndStyle(PopupStyle());
     if (!InitWnd())
         return FALSE;
     m_initialized = true;
@@ -249,36 +248,14 @@ void CPopWndBase::CloseWnd(int nResult)
 
 // ---- connections --------------------------------------------------------
 
-ComPtr<IUnknown> CPopWndBase::Identity(IUnknown* element)
-{
-    return AsElement<IUnknown>(element);
-}
-
 BOOL CPopWndBase::AdviseElement(IUnknown* element)
 {
-    ComPtr<IUnknown> identity = Identity(element);
-    if (!identity)
-        return FALSE;
-    DWORD cookie = 0;
-    if (FAILED(atl::AtlAdvise(identity.Get(), SinkUnknown(), DIID_Isite_events, &cookie)))
-        return FALSE;
-    m_connections.push_back(Connection{identity, cookie});
-    return TRUE;
+    return SUCCEEDED(m_connections.Advise(SinkUnknown(), element)) ? TRUE : FALSE;
 }
 
 BOOL CPopWndBase::UnadviseElement(IUnknown* element)
 {
-    ComPtr<IUnknown> identity = Identity(element);
-    if (!identity)
-        return FALSE;
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->element.Get() != identity.Get())
-            continue;
-        Connection gone = *it;
-        m_connections.erase(it);
-        return SUCCEEDED(atl::AtlUnadvise(gone.element.Get(), DIID_Isite_events, gone.cookie));
-    }
-    return FALSE;
+    return m_connections.Unadvise(element);
 }
 
 BOOL CPopWndBase::AdviseCtrl(int id)
@@ -293,10 +270,7 @@ BOOL CPopWndBase::UnadviseCtrl(int id)
 
 void CPopWndBase::UnadviseAll()
 {
-    std::vector<Connection> connections;
-    connections.swap(m_connections);
-    for (const Connection& c : connections)
-        atl::AtlUnadvise(c.element.Get(), DIID_Isite_events, c.cookie);
+    m_connections.UnadviseAll();
 }
 
 // ---- element helpers ----------------------------------------------------
@@ -339,42 +313,9 @@ ComPtr<IUnknown> CPopWndBase::FindSkinObject(int kind, const wchar_t* name)
     return skin;
 }
 
-BOOL CPopWndBase::TryElementTextStyle(const wchar_t* name, IUnknown* element)
-{
-    ComPtr<Isite> site = AsElement<Isite>(element);
-    ComPtr<IUnknown> style = FindSkinObject(SKIN_KIND_TEXT_STYLE, name);
-    if (!style)
-        return FALSE;
-    if (site) {
-        site->SetTextStyle(style.Get());
-        site->Update(0);
-    }
-    return TRUE;
-}
-
 void CPopWndBase::SetElementTextStyle(IUnknown* element, const wchar_t* name)
 {
-    TryElementTextStyle(name, element);
-}
-
-void CPopWndBase::ApplyHistorySkin(IUnknown* element)
-{
-    ComPtr<Isite> site = AsElement<Isite>(element);
-    ComPtr<IUnknown> skin = FindSkinObject(SKIN_KIND_ELEMENT, L"varnolith_history");
-    if (!site || !skin)
-        return;
-    site->SetSkin(skin.Get());
-    site->Update(0);
-}
-
-void CPopWndBase::SetCheckFont(IUnknown* checkBox)
-{
-    ComPtr<Isite_button> button = AsElement<Isite_button>(checkBox);
-    ComPtr<IUnknown> font = FindSkinObject(SKIN_KIND_FONT, L"clean_normal_black");
-    if (!button || !font)
-        return;
-    button->SetFont(font.Get());
-    button->Update(0);
+    ApplyTextStyle(m_uiEngine.Get(), element, name);
 }
 
 HRESULT CPopWndBase::CreateElement(REFCLSID clsid, REFIID iid, const wchar_t* name, ComPtr<IUnknown>& out)
@@ -502,28 +443,6 @@ void RemoveListItem(Isite_list* list, IUnknown* item)
         return;
     list->RemoveItem(row.Get());
     list->Relayout();
-}
-
-int GetListCount(Isite_list* list)
-{
-    int count = 0;
-    if (!list || FAILED(list->GetCount(&count)))
-        return 0;
-    return count;
-}
-
-ComPtr<Isite> GetListItem(Isite_list* list, int index)
-{
-    ComPtr<Isite> item;
-    if (!list)
-        return item;
-    VARIANT at;
-    ::VariantInit(&at);
-    at.vt = VT_INT;
-    at.intVal = index;
-    if (FAILED(list->GetItem(at, item.Put())))
-        item.Reset();
-    return item;
 }
 
 void SetListHeader(Isite_list* list, IUnknown* header)

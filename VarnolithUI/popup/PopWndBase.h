@@ -15,8 +15,8 @@
 #include "atl/ComPtr.h"
 #include "atl/DialogImpl.h"
 #include "atl/DispEventSimpleImpl.h"
+#include "site/AtlAdviser.h"
 
-#include <vector>
 
 namespace varnolith {
 
@@ -88,9 +88,6 @@ public:
     atl::ComPtr<IUnknown> GetResImage(const wchar_t* name);
     atl::ComPtr<IUnknown> FindSkinObject(int kind, const wchar_t* name);
     void SetElementTextStyle(IUnknown* element, const wchar_t* name);
-    BOOL TryElementTextStyle(const wchar_t* name, IUnknown* element);
-    void ApplyHistorySkin(IUnknown* element);
-    void SetCheckFont(IUnknown* checkBox);
     HRESULT CreateElement(REFCLSID clsid, REFIID iid, const wchar_t* name, atl::ComPtr<IUnknown>& out);
     atl::ComPtr<PaviloUI::Isite_control> CloneTemplate(IUnknown* templ);
 
@@ -100,7 +97,7 @@ public:
     bool IsInitialized() const { return m_initialized; }
     HWND Parent() const { return m_parent; }
     POINT RequestedPos() const { return POINT{m_x, m_y}; }
-    BOOL PopupStyle() const { return m_popupStyle; }
+    BOOL PopupStyle() const { return m_popupStyle ? TRUE : FALSE; }
     const atl::CString& Title() const { return m_title; }
     __int64 Param1() const { return m_llParam1; }
     __int64 Param2() const { return m_llParam2; }
@@ -123,23 +120,17 @@ protected:
     };
 
 private:
-    struct Connection {
-        atl::ComPtr<IUnknown> element; // COM identity
-        DWORD cookie;
-    };
-
     LRESULT OnInitDialog();
     void LeaveCall();
     void UnadviseAll();
-    static atl::ComPtr<IUnknown> Identity(IUnknown* element);
 
     atl::ComPtr<PaviloUI::Isite_window> m_siteRoot;
     atl::ComPtr<PaviloUI::Isite_list> m_container;
     atl::ComPtr<PaviloUI::Isite_engine> m_uiEngine;
     atl::ComPtr<PaviloUI::Isite_resource> m_resources;
     bool m_initialized = false;
-    BOOL m_modal = FALSE;
-    BOOL m_popupStyle = FALSE;
+    bool m_modal = false;
+    bool m_popupStyle = false;
     HWND m_parent = nullptr;
     int m_x = 0;
     int m_y = 0;
@@ -148,7 +139,7 @@ private:
     __int64 m_llParam1 = 0;
     __int64 m_llParam2 = 0;
 
-    std::vector<Connection> m_connections;
+    CAtlAdviser m_connections;
     HWND m_sharedHwnd = nullptr; // what this window wrote to the shared section
     int m_calls = 0;
     bool m_showing = false;
@@ -210,8 +201,6 @@ BOOL AttachInterface(IUnknown* from, atl::ComPtr<I>& to)
 void AddListItem(PaviloUI::Isite_list* list, IUnknown* item);
 void AddListItemAndRelayout(PaviloUI::Isite_list* list, IUnknown* item);
 void RemoveListItem(PaviloUI::Isite_list* list, IUnknown* item);
-int GetListCount(PaviloUI::Isite_list* list);
-atl::ComPtr<PaviloUI::Isite> GetListItem(PaviloUI::Isite_list* list, int index);
 void SetListHeader(PaviloUI::Isite_list* list, IUnknown* header);
 void SetListAttr(IUnknown* list);
 

@@ -8,12 +8,12 @@
 #include "core/util/ModuleExport.h"
 #include "core/util/SuiteFolder.h"
 #include "core/util/SuitePaths.h"
-#include "page/PaviloObjectCreator.h"
-#include "page/SiteCalls.h"
-#include "page/ThemePath.h"
 #include "popup/PopWndBase.h"
 #include "popup/PopWndFactory.h"
 #include "popup/SharedPopWnd.h"
+#include "site/PaviloObjectCreator.h"
+#include "site/SiteCalls.h"
+#include "site/ThemePath.h"
 
 #include <new>
 #include <vector>
@@ -49,6 +49,12 @@ ComPtr<IVarnolithPopWndMgr> GetExistingPopWndMgr()
 {
     atl::CritSecLock lock(ManagerLock());
     return ComPtr<IVarnolithPopWndMgr>(g_popWndMgr);
+}
+
+ComPtr<CPopWndMgr> GetExistingPopWndMgrObject()
+{
+    atl::CritSecLock lock(ManagerLock());
+    return ComPtr<CPopWndMgr>(g_popWndMgr);
 }
 
 CPopWndMgr::~CPopWndMgr()

@@ -66,5 +66,8 @@ atl::ComPtr<IVarnolithPopWndMgr> GetPopWndMgr();
 // The manager with a reference added, or null when there is none: the
 // pop-ups never create it.
 atl::ComPtr<IVarnolithPopWndMgr> GetExistingPopWndMgr();
+// The same manager as its class, for the library's own calls that the
+// interface does not carry; null when there is none.
+atl::ComPtr<CPopWndMgr> GetExistingPopWndMgrObject();
 
 } // namespace varnolith

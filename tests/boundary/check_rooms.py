@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The library's folders stack in one direction: a unit includes only its own
-room or rooms below it. Prints each include that runs upwards; exits 1 if any."""
+room or rooms on a floor below it (rooms side by side on one floor do not
+include each other). Prints each include that breaks this; exits 1 if any."""
 import os, re, sys
 
-# Lowest first. Module.h (the module handle) and resource.h (the dialog
-# templates' numbers) are shared by every level.
+# Floors, lowest first. Module.h (the module handle) and resource.h (the
+# dialog templates' numbers) are shared by every floor. site/ is the
+# framework glue both faces use; the health check and the reminder stand
+# side by side on it, the page above them, the exports on everything.
 LEVELS = [
     ['Module.h', 'resource.h', 'atl'],
     ['core/sign'],
@@ -14,30 +17,31 @@ LEVELS = [
     ['core/suite'],
     ['core/store'],
     ['core/engine'],
-    ['exam', 'page', 'popup'],
+    ['site'],
+    ['exam', 'popup'],
+    ['page'],
     ['.'],
 ]
 
 # Pairs that are one object in two files: the engine holder and the callback
 # it owns (the callback reports busy and status back to it); the PE reader and
-# its bounded reads; the main page and the skin lookups made through it;
-# the pop-up manager and the pop-up base, which leaves the manager's map when
+# its bounded reads; the pop-up manager and the pop-up base, which leaves the manager's map when
 # it finishes.
 KNIT = {
     ('core/engine/SoftEngHolder', 'core/engine/VarnolithEngCallBack'),
     ('core/sign/ZrImageHlp', 'core/sign/ZrImageRead'),
-    ('page/SiteSkin', 'page/VarnolithUIPage'),
     ('popup/PopWndBase', 'popup/PopWndMgr'),
 }
 
-def level_of(rel):
+def room_of(rel):
+    """(floor, room) of a path below VarnolithUI."""
     best = None
     for i, names in enumerate(LEVELS):
         for n in names:
             if n == '.' or rel == n or rel.startswith(n + '/'):
-                if best is None or (n != '.' and len(n) > best[1]):
-                    best = (i, len(n) if n != '.' else -1)
-    return best[0]
+                if best is None or (n != '.' and len(n) > best[2]):
+                    best = (i, n, len(n) if n != '.' else -1)
+    return best[0], best[1]
 
 def main(root):
     lib = os.path.join(root, 'VarnolithUI')
@@ -50,12 +54,15 @@ def main(root):
                 continue
             path = os.path.join(dirpath, f)
             rel = os.path.relpath(path, lib).replace(os.sep, '/')
-            here = level_of(rel)
+            floor, room = room_of(rel)
             for target in inc.findall(open(path, encoding='utf-8').read()):
                 if not os.path.exists(os.path.join(lib, target)):
                     continue  # include/, generated or system headers
-                if level_of(target) > here:
+                their_floor, their_room = room_of(target)
+                if their_floor > floor:
                     bad.append(f'{rel} includes {target}')
+                elif their_floor == floor and their_room != room and floor != 0:
+                    bad.append(f'{rel} includes {target} beside it')
                 unit, other = os.path.splitext(rel)[0], os.path.splitext(target)[0]
                 if unit != other:
                     uses.setdefault(unit, set()).add(other)

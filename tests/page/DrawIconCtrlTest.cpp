@@ -2,7 +2,7 @@
 // its lifetime, and what it paints.
 #include "GlueFixture.h"
 
-#include "page/DrawIconCtrl.h"
+#include "site/DrawIconCtrl.h"
 
 using namespace vntest;
 using namespace varnolith;

@@ -4,13 +4,13 @@
 #include "GlueFixture.h"
 
 #include "atl/DispEventSimpleImpl.h"
-#include "page/AtlAdviser.h"
-#include "page/SiteCalls.h"
-#include "page/SiteLookup.h"
-#include "page/SiteSkin.h"
-#include "page/SiteTemplate.h"
-#include "page/ThemePath.h"
 #include "page/VarnolithUIPage.h"
+#include "site/AtlAdviser.h"
+#include "site/SiteCalls.h"
+#include "site/SiteLookup.h"
+#include "site/SiteSkin.h"
+#include "site/SiteTemplate.h"
+#include "site/ThemePath.h"
 
 using namespace vntest;
 using namespace varnolith;

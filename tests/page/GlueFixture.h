@@ -6,7 +6,7 @@
 #include "SiteFixture.h"
 #include "SuiteTest.h"
 #include "UnitModule.h"
-#include "page/PaviloObjectCreator.h"
+#include "site/PaviloObjectCreator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A process where the host has not loaded the framework: the glue creates
 // nothing and loads nothing.
 #include "SuiteTest.h"
-#include "page/DrawIconCtrl.h"
-#include "page/PaviloObjectCreator.h"
+#include "site/DrawIconCtrl.h"
+#include "site/PaviloObjectCreator.h"
 
 #include <gtest/gtest.h>
 

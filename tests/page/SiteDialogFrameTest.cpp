@@ -3,8 +3,8 @@
 // the way a user would, torn down without leaving anything behind.
 #include "GlueFixture.h"
 
-#include "page/SiteDialogFrame.h"
 #include "resource.h"
+#include "site/SiteDialogFrame.h"
 
 #include <functional>
 

@@ -16,12 +16,12 @@
 #include "UnitChild.h"
 #include "WindowCapture.h"
 
+#include "EngineClient.h"
 #include "IVarnolithPopWndMgr.h"
 #include "VarnolithEng.h"
-#include "EngineClient.h"
 #include "core/items/SoftCatEntry.h"
 #include "core/store/IniPaths.h"
-#include "page/DrawIconCtrl.h"
+#include "site/DrawIconCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "SuiteTest.h"
 #include "UnitModule.h"
 #include "core/util/BitmapSave.h"
-#include "page/DrawIconCtrl.h"
-#include "page/SiteLookup.h"
-#include "page/SiteTemplate.h"
+#include "site/DrawIconCtrl.h"
+#include "site/SiteLookup.h"
+#include "site/SiteTemplate.h"
 
 #include <gdiplus.h>
 #include <gtest/gtest.h>

@@ -3,12 +3,22 @@
 #include "VarnolithSettings.h"
 #include "atl/ThemeFormat.h"
 #include "core/items/SoftCatEntry.h"
+#include "core/util/RichText.h"
 
 namespace varnolith {
 
-const wchar_t* const kConfirmCountSentence =
-    L"[.]color=rgb(0,0,0);fsize=12;bold=true;[/.]您确认要把以下[.]color=rgb(0,128,0);[/.] %d "
-    L"[.]color=rgb(0,0,0);;fsize=12;bold=true;[/.]个软件从电脑中清理出去吗？";
+namespace {
+
+const wchar_t* ConfirmCountSentence()
+{
+    static const atl::CString sentence = atl::CString(kRichBlack12Bold) + L"您确认要把以下" + kRichGreen + L" %d " +
+                                         kRichBlack12BoldAfterCount + L"个软件从电脑中清理出去吗？";
+    return sentence.c_str();
+}
+
+} // namespace
+
+const wchar_t* const kConfirmCountSentence = ConfirmCountSentence();
 
 const wchar_t* const kHomePageRepairOffer = L"更改过浏览器主页，修复成Tarnis导航";
 

@@ -10,6 +10,8 @@ namespace {
 const wchar_t kBrowserClass[] = L"1";
 const wchar_t* const kBrowserFallbacks[] = {L"-50", L"-39", L"105037"};
 const wchar_t kSystemDefault[] = L"sys_def";
+const wchar_t* const kBrowserFallbackStats = L"&sdb=100923";
+const wchar_t* const kBrowserCandidateStats = L"&sdb=105037";
 
 bool IsCandidate(const SoftCatEntry& entry, IVarnolithSoftItem* removed, const SkipCandidateFn& skip)
 {
@@ -51,6 +53,15 @@ atl::CString RepairDefaultProgram(IVarnolithSoftItem* removed, const std::vector
     if (classHasPrograms)
         setDefault(kSystemDefault, code.c_str());
     return atl::CString();
+}
+
+const wchar_t* BrowserRepairStats(const atl::CString& taken)
+{
+    if (taken == kBrowserFallbacks[0] || taken == kBrowserFallbacks[1])
+        return kBrowserFallbackStats;
+    if (taken == kBrowserFallbacks[2])
+        return kBrowserCandidateStats;
+    return nullptr;
 }
 
 } // namespace varnolith

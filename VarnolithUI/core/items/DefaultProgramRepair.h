@@ -26,4 +26,9 @@ using SkipCandidateFn = std::function<bool(const SoftCatEntry& candidate)>;
 atl::CString RepairDefaultProgram(IVarnolithSoftItem* removed, const std::vector<SoftCatEntry>& group,
                                   const SkipCandidateFn& skip, const SetDefaultFn& setDefault);
 
+// What the page reports of a repair: the usage-statistics text of the fixed
+// key that was taken ("-50" and "-39" are the fallback, "105037" the
+// candidate); null when none was.
+const wchar_t* BrowserRepairStats(const atl::CString& taken);
+
 } // namespace varnolith

@@ -30,6 +30,18 @@ bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text)
     return false;
 }
 
+IVarnolithSoftItem* FindSoftByKey(const std::vector<atl::ComPtr<IVarnolithSoftItem>>& items, const wchar_t* key)
+{
+    if (!key)
+        return nullptr;
+    for (const auto& item : items) {
+        const wchar_t* own = item ? item->GetKey() : nullptr;
+        if (own && EqualsNoCase(own, key))
+            return item.Get();
+    }
+    return nullptr;
+}
+
 atl::CString NoCaseKey(const wchar_t* text)
 {
     atl::CString key(text);

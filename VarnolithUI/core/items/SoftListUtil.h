@@ -13,6 +13,10 @@ bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
 
 bool ContainsNoCase(const std::vector<atl::CString>& texts, const wchar_t* text);
 
+// The first item whose own key equals key ignoring case; null for a null
+// key, and an item without a key never matches.
+IVarnolithSoftItem* FindSoftByKey(const std::vector<atl::ComPtr<IVarnolithSoftItem>>& items, const wchar_t* key);
+
 // A text as the key of a map or set whose texts compare ignoring case.
 atl::CString NoCaseKey(const wchar_t* text);
 // A class code as the key of a map whose codes compare ignoring case.
