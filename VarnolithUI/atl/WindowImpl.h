@@ -9,8 +9,8 @@
 // Create leaves on its thread (never from a message's parameter); a
 // creation or destruction message that the system did not make never
 // reaches it, and only the window's real end finishes it
-// (atl/LifecycleGuard.h). The class is registered once per process with the
-// library's module.
+// (atl/LifecycleGuard.h). The class is registered once per process under the
+// module that holds this code.
 #include "Module.h"
 #include "atl/MessageState.h"
 
@@ -35,7 +35,7 @@ public:
         CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_NCCREATE | AWAIT_CREATE);
         return ::CreateWindowExW(exStyle, T::GetWndClassName(), title, style, rect.left, rect.top,
                                  rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
-                                 ModuleInstance(), nullptr);
+                                 ClassInstance(), nullptr);
     }
 
     BOOL DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
@@ -46,19 +46,32 @@ public:
     static HBRUSH GetWndBackground() { return nullptr; }
 
     static HINSTANCE ModuleInstance() { return g_hModule ? g_hModule : ::GetModuleHandleW(nullptr); }
+    // The module holding this copy of the procedure: the class is registered
+    // under it, so a second copy of this code in the process (a program that
+    // links it beside the loaded library) has a class of its own and never
+    // sends the library's windows to its own binding table.
+    static HINSTANCE ClassInstance()
+    {
+        HMODULE module = nullptr;
+        if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(&CWindowImpl::StartWindowProc), &module) &&
+            module)
+            return module;
+        return ModuleInstance();
+    }
 
     // Registers the class once; later calls answer from the class table.
     static bool Register()
     {
         WNDCLASSEXW existing = {};
         existing.cbSize = sizeof(existing);
-        if (::GetClassInfoExW(ModuleInstance(), T::GetWndClassName(), &existing))
+        if (::GetClassInfoExW(ClassInstance(), T::GetWndClassName(), &existing))
             return true;
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.style = T::GetWndClassStyle();
         wc.lpfnWndProc = &CWindowImpl::StartWindowProc;
-        wc.hInstance = ModuleInstance();
+        wc.hInstance = ClassInstance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = T::GetWndBackground();
         wc.lpszClassName = T::GetWndClassName();
