@@ -3,6 +3,7 @@
 // and the unsupported programs. Each runs modally through the shared frame
 // over a host window, on the suite's window files, with programs from the
 // engine stand-in and settings files of the test's own.
+#include "BuildSettings.h"
 #include "AppDataEnv.h"
 #include "DialogTestKit.h"
 #include "EngineClient.h"
@@ -420,8 +421,7 @@ TEST_F(HistoryDialog, TheReinstallLinkSearchesOrStartsTheSoftwareManagerOnlyForA
         EXPECT_EQ(cases[i].link ? L"1" : L"0", clicks[i].first);
         EXPECT_EQ(cases[i].link ? PV_CLICK_DELIVERED : PV_CLICK_REFUSED, clicks[i].second);
     }
-    EXPECT_EQ(std::vector<std::string>{"Tarnisutil OpenUrl "
-                                       "https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63 -> 1"},
+    EXPECT_EQ(std::vector<std::string>{"Tarnisutil OpenUrl " + Narrow(SearchUrl(L"%61%62%63")) + " -> 1"},
               standins.LogLines("Tarnisutil OpenUrl"));
     const std::vector<std::string> expected{"Wareboss started [/DOWNLOADSOFT=12345678]",
                                             "Wareboss started [/DOWNLOADSOFT=10099123]"};

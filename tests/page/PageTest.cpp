@@ -259,8 +259,9 @@ TEST_F(PageTest, TheStartTimerScansOnceAboutHalfASecondAfterCreation)
     EXPECT_GE(stopScan, 0);
     EXPECT_LT(stopScan, scan) << "the scan before is stopped first";
     EXPECT_EQ(log[static_cast<size_t>(scan)].Arg(L"mode"), L"1") << "asynchronous";
-    PumpFor(700);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(host.Timers().Count(15000), 1u);
+    EXPECT_FALSE(::KillTimer(host.Window(), 15000)) << "the start timer is not armed again";
     EXPECT_EQ(engine.Calls(L"Execute").size(), 1u);
 
     host.DestroyPage();
@@ -277,7 +278,7 @@ TEST_F(PageTest, DestroyedBeforeTheStartTimerThePageLeavesNothingBehind)
     PumpFor(100);
     host.DestroyPage();
 
-    PumpFor(1000);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(host.Timers().Count(15000), 0u) << "the start timer went with the page";
     EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
     EXPECT_FALSE(HasCall(engine, L"Execute")) << "no scan";

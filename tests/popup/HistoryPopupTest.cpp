@@ -2,6 +2,7 @@
 // history dialog on the same CleanLog.ini: the same rows, order, dates,
 // deletion and reinstall links.
 #include "AppDataEnv.h"
+#include "BuildSettings.h"
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
 #include "EngineStandin.h"
@@ -218,7 +219,7 @@ TEST_F(HistoryPopup, TheReinstallLinkSearchesOrStartsTheSoftwareManager)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(standins.LogLines("Tarnisutil OpenUrl"),
               std::vector<std::string>{
-                  "Tarnisutil OpenUrl https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63 -> 1"});
+                  "Tarnisutil OpenUrl " + Narrow(SearchUrl(L"%61%62%63")) + " -> 1"});
     EXPECT_EQ(standins.WaitLogLines("Wareboss ", 1),
               std::vector<std::string>{"Wareboss started [/DOWNLOADSOFT=12345678]"});
     ExpectPopupGone();

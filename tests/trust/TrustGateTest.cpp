@@ -246,7 +246,7 @@ TEST_F(TrustGate, DecisionTable)
 TEST_F(TrustGate, SignedBaseLibrary)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+    FAIL() << "the key set cannot sign: the stand-ins are unsigned";
 #endif
     const std::vector<TrustCase> cases = {
         {"trailer, level 1", Base::Suite, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"1"}}, true, true},
@@ -351,7 +351,7 @@ std::wstring SignFixture(const wchar_t* name)
 TEST(GuardedLoadLibrary, SignatureKinds)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+    FAIL() << "the key set cannot sign: the stand-ins are unsigned";
 #endif
     struct Case {
         const char* name;
@@ -396,7 +396,7 @@ TEST(GuardedLoadLibrary, SignatureKinds)
 TEST(GuardedLoadLibrary, FileIsHeldUntilMapped)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the probe is unsigned";
+    FAIL() << "the key set cannot sign: the probe is unsigned";
 #endif
     vntest::PrivateSuite suite(L"held");
     ASSERT_TRUE(suite.CopyIn(ProbePath(), L"Guarded.dll"));
