@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include <dbghelp.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 
 namespace vntest {
 
@@ -19,10 +20,13 @@ struct Fault {
     ULONG_PTR at;       // the faulting instruction
     ULONG_PTR data;     // the address read or written
     ULONG_PTR access;   // 0 read, 1 write, 8 execute
+    wchar_t path[MAX_PATH]; // the image's file, for its symbols later
 };
 
-// Filled by the handler without locks or allocation: it may run on any
-// thread, inside the loader or the heap.
+// Filled by the handler without allocation: it may run on any thread,
+// inside the heap. Only the module's file name takes the loader's lock
+// (re-entrant on a thread that holds it already, as in DllMain); the image
+// may be unloaded by the time the fault is described.
 const LONG kMaxFaults = 64;
 Fault g_faults[kMaxFaults];
 volatile LONG g_recorded = 0;
@@ -68,35 +72,69 @@ LONG CALLBACK RecordLibraryFault(EXCEPTION_POINTERS* info)
         f.at = reinterpret_cast<ULONG_PTR>(record->ExceptionAddress);
         f.access = record->NumberParameters >= 2 ? record->ExceptionInformation[0] : 0;
         f.data = record->NumberParameters >= 2 ? record->ExceptionInformation[1] : 0;
+        if (!::GetModuleFileNameW(reinterpret_cast<HMODULE>(base), f.path, ARRAYSIZE(f.path)))
+            f.path[0] = L'\0';
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// The function at address, where the library's symbols tell it.
-std::string FunctionAt(ULONG_PTR address)
+// The function at rva of the image file at path, from its COFF symbol
+// table (a MinGW build keeps one unless stripped); empty without one.
+std::string FunctionAt(const std::wstring& path, ULONG_PTR rva)
 {
-    static bool ready = false;
-    HANDLE process = ::GetCurrentProcess();
-    if (!ready) {
-        ::SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS);
-        ready = ::SymInitialize(process, nullptr, TRUE) != FALSE;
-        if (!ready)
-            return std::string();
-    } else {
-        ::SymRefreshModuleList(process);
-    }
-    alignas(SYMBOL_INFO) char buffer[sizeof(SYMBOL_INFO) + 512] = {};
-    auto* symbol = reinterpret_cast<SYMBOL_INFO*>(buffer);
-    symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
-    symbol->MaxNameLen = 511;
-    DWORD64 displacement = 0;
-    if (!::SymFromAddr(process, address, &displacement, symbol))
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return std::string();
-    return std::string(symbol->Name) + "+0x" + [displacement] {
-        char hex[20];
-        std::snprintf(hex, sizeof(hex), "%llx", static_cast<unsigned long long>(displacement));
-        return std::string(hex);
-    }();
+    std::vector<char> bytes(::GetFileSize(file, nullptr));
+    DWORD read = 0;
+    const bool ok = !bytes.empty() && ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                    read == bytes.size();
+    ::CloseHandle(file);
+    if (!ok || bytes.size() < sizeof(IMAGE_DOS_HEADER))
+        return std::string();
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+    if (static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32) > bytes.size())
+        return std::string();
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + dos->e_lfanew);
+    const IMAGE_FILE_HEADER& head = nt->FileHeader;
+    const size_t symbols = head.PointerToSymbolTable;
+    const size_t count = head.NumberOfSymbols;
+    if (!symbols || symbols + count * IMAGE_SIZEOF_SYMBOL + 4 > bytes.size())
+        return std::string();
+    const auto* sections = IMAGE_FIRST_SECTION(nt);
+    const char* strings = bytes.data() + symbols + count * IMAGE_SIZEOF_SYMBOL;
+    const size_t stringsSize = bytes.size() - (strings - bytes.data());
+    std::string best;
+    ULONG_PTR bestRva = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto* sym = reinterpret_cast<const IMAGE_SYMBOL*>(bytes.data() + symbols + i * IMAGE_SIZEOF_SYMBOL);
+        const bool function = ISFCN(sym->Type) && (sym->StorageClass == IMAGE_SYM_CLASS_EXTERNAL ||
+                                                   sym->StorageClass == IMAGE_SYM_CLASS_STATIC);
+        if (function && sym->SectionNumber > 0 && sym->SectionNumber <= head.NumberOfSections) {
+            const ULONG_PTR at = sections[sym->SectionNumber - 1].VirtualAddress + sym->Value;
+            if (at <= rva && at >= bestRva) {
+                bestRva = at;
+                if (sym->N.Name.Short)
+                    best.assign(reinterpret_cast<const char*>(sym->N.ShortName),
+                                strnlen(reinterpret_cast<const char*>(sym->N.ShortName), 8));
+                else if (sym->N.Name.Long < stringsSize)
+                    best = strings + sym->N.Name.Long;
+            }
+        }
+        i += sym->NumberOfAuxSymbols;
+    }
+    if (best.empty())
+        return best;
+    // i686 names carry a leading underscore before the C++ mangling.
+    const char* mangled = best.c_str() + (best[0] == '_' ? 1 : 0);
+    int status = -1;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : best;
+    std::free(plain);
+    char offset[20];
+    std::snprintf(offset, sizeof(offset), "+0x%lx", static_cast<unsigned long>(rva - bestRva));
+    return name + offset;
 }
 
 std::string Describe(const Fault& f)
@@ -107,7 +145,7 @@ std::string Describe(const Fault& f)
                   static_cast<unsigned long>(f.at - f.base), static_cast<unsigned long>(f.at), access,
                   static_cast<unsigned long>(f.data));
     std::string out = text;
-    const std::string function = FunctionAt(f.at);
+    const std::string function = f.path[0] ? FunctionAt(f.path, f.at - f.base) : std::string();
     if (!function.empty())
         out += ", in " + function;
     return out;
