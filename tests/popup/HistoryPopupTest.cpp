@@ -245,7 +245,12 @@ TEST_F(HistoryPopup, RowsTakeTheirSkinFontAndTextStylesThroughThePopupsOwnEngine
         if (c.page) {
             engine = std::make_unique<EngineScenario>(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
             page = std::make_unique<PageHost>();
-            ASSERT_TRUE(page->ScanToList());
+            ASSERT_TRUE(page->ScanToList()) << [&] {
+                std::string calls = "the engine saw:";
+                for (const EngineLogLine& line : engine->Log())
+                    calls += " " + Narrow(line.object + L"." + line.call);
+                return calls + "; the page's timers: " + std::to_string(page->Timers().Ticks().size()) + " ticks";
+            }();
         }
         struct Seen {
             std::vector<std::wstring> looks;
