@@ -10,9 +10,10 @@ source "$(dirname "$0")/lib/common.sh"
 
 ROUNDS=3
 BUDGET_FACTOR=4
-# The tests' niceness: the busy loops keep the normal priority, so the
-# tests get a processor only when the scheduler's fairness gives them one.
-TEST_NICE=10
+# The tests' niceness (VARNOLITH_STRESS_NICE, 1 to 19): the busy loops keep
+# the normal priority, so the tests get a processor only when the
+# scheduler's fairness gives them one.
+TEST_NICE=${VARNOLITH_STRESS_NICE:-10}
 
 prepare_machine
 build_all
