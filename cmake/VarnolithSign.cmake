@@ -36,7 +36,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "Key set ${VARNOLITH_SIGN_KEYS} is unusable")
 endif()
 # A key set of public keys only builds the library but cannot sign: then
-# nothing is signed and the tests that need signed files are left out.
+# nothing is signed and the tests that need signed files fail.
 execute_process(COMMAND ${VARNOLITH_PYTHON} ${VARNOLITH_SIGNER} can-sign ${VARNOLITH_SIGN_KEYS}
   RESULT_VARIABLE rc)
 if(rc EQUAL 0)
@@ -44,7 +44,7 @@ if(rc EQUAL 0)
 else()
   set(VARNOLITH_SIGN_CAN_SIGN OFF)
   message(WARNING "Key set ${VARNOLITH_SIGN_KEYS} has no private keys: modules are left unsigned "
-                  "and the tests of signed files are not built")
+                  "and the tests of signed files fail")
 endif()
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${VARNOLITH_SIGN_KEYS} ${VARNOLITH_SIGNER_SOURCES})

@@ -74,7 +74,7 @@ int RunExports(HMODULE lib)
     return 0;
 }
 
-const DWORD kTourTimeoutMs = 300000;
+const DWORD kTourTimeoutMs = 900000; // a starved machine included
 
 bool IsWindowCommand(const std::wstring& command)
 {

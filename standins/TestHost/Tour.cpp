@@ -16,8 +16,9 @@ namespace host {
 
 namespace {
 
-const DWORD kStateMs = 60000;  // a scan of the whole sample catalogue included
-const DWORD kModalMs = 20000;  // a modal window that is never shot is closed
+// Bounds for a starved machine: a state that comes at all comes well within them.
+const DWORD kStateMs = 180000; // a scan of the whole sample catalogue included
+const DWORD kModalMs = 60000;  // a modal window that is never shot is closed
 const DWORD kPaintMs = 300;    // pumping after a state came, so it is painted
 const wchar_t kReminderXml[] = L"VarnolithMiniWnd.xml";
 const wchar_t kConfirmXml[] = L"ConfirmWindow.xml";
@@ -31,10 +32,12 @@ const wchar_t kCleanFailXml[] = L"CleanFailWindow.xml";
 const std::set<std::wstring> kReminderCleans = {L"弹窗精灵", L"QuickGet Downloader", L"WiFi共享精灵"};
 const std::set<std::wstring> kPageCleans = {L"SearchBar Toolbar Helper", L"QuickGet Downloader", L"极光下载器"};
 // The engine's events come this far apart for the reminder, so its clean
-// is slow enough to be seen.
-const char kReminderEventDelay[] = "event_delay_ms = 300\n";
-// The page's clean ends this much later, so its animation is seen mid-way.
-const char kPageCleanEndDelay[] = "clean_end_delay_ms = 2500\n";
+// is slow enough to be watched; its first outcome waits for the tour's
+// picture of the clean on the way.
+const char kReminderEventDelay[] = "event_delay_ms = 300\nhold_at = clean_begin\n";
+// The page's clean ends only once the tour has its picture of the
+// animation mid-way.
+const char kPageCleanHold[] = "hold_at = clean_end\n";
 // The engine's catalogue: the sample one beside it unless this names another.
 const wchar_t kCatalogueVariable[] = L"VARNOLITH_ENG_CATALOG";
 
@@ -58,7 +61,7 @@ class TourRun {
 public:
     TourRun(const Framework& framework, HMODULE library)
         : m_fw(framework), m_library(library), m_ready(framework), m_manager(framework, library),
-          m_page(framework, library)
+          m_page(framework, library), m_reminderHold(L"reminder"), m_pageHold(L"page")
     {
     }
 
@@ -113,6 +116,33 @@ private:
     PvNode InReminder(const wchar_t* path) const { return m_fw.Find(m_fw.TreeOf(m_reminder), path); }
     PvNode InPage(const wchar_t* path) const { return m_fw.Find(m_page.PageRoot(), path); }
 
+    // A named event the engine's run waits for at its hold point; set once
+    // the tour has the picture of the state held, and when the tour ends.
+    class Hold {
+    public:
+        explicit Hold(const wchar_t* which)
+            : m_name(L"VarnolithTourHold-" + std::wstring(which) + L"-" + std::to_wstring(::GetCurrentProcessId())),
+              m_event(::CreateEventW(nullptr, TRUE, FALSE, m_name.c_str()))
+        {
+        }
+        ~Hold() { Release(); if (m_event) ::CloseHandle(m_event); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        // The engine setting that makes a run wait for it.
+        std::string Setting() const
+        {
+            std::string name;
+            for (wchar_t c : m_name)
+                name += static_cast<char>(c);
+            return "hold_event = " + name + "\n";
+        }
+        void Release() { if (m_event) ::SetEvent(m_event); }
+
+    private:
+        std::wstring m_name;
+        HANDLE m_event;
+    };
+
     const Framework& m_fw;
     HMODULE m_library;
     ReadyWatch m_ready;
@@ -126,6 +156,8 @@ private:
     };
     std::vector<Picture> m_pictures;
     Failure m_failure{0, std::wstring()};
+    Hold m_reminderHold;
+    Hold m_pageHold;
 };
 
 struct ModalShot {
@@ -284,7 +316,7 @@ bool TourRun::ReminderFindings()
     std::wstring error;
     if (!m_manager.Init(error))
         return Failed(2, error);
-    if (!WithEngineSetting(kReminderEventDelay, [&] { return m_manager.ShowReminder(error) || Failed(2, error); }))
+    if (!WithEngineSetting((kReminderEventDelay + m_reminderHold.Setting()).c_str(), [&] { return m_manager.ShowReminder(error) || Failed(2, error); }))
         return false;
     if (!Until([&] { return (m_reminder = m_ready.Last(kReminderXml)) && ::IsWindowVisible(m_reminder); },
                L"the reminder window"))
@@ -308,14 +340,17 @@ bool TourRun::ReminderCleaning()
     m_ready.Clear(kConfirmXml);
     if (clicked != PV_CLICK_DELIVERED || confirmed != PV_CLICK_DELIVERED)
         return Failed(2, L"the reminder's Clean and its confirmation do not take their clicks");
-    // A tenth of the bar done while the list still shows, shot the moment
-    // it holds: the clean goes on meanwhile.
+    // A tenth of the bar done while the list still shows: the engine holds
+    // its first outcome until the picture is taken.
     if (!Until([&] { return m_fw.Get(InReminder(L"**1432"), L"shown") == L"1" &&
                             _wtoi(m_fw.Get(InReminder(L"**1432"), L"pos").c_str()) >= 10 &&
                             m_fw.Get(InReminder(L"**1394"), L"visible") == L"1"; },
-               L"the reminder's progress bar", false))
+               L"the reminder's progress bar"))
         return false;
-    return Shoot(m_reminder, L"tour-reminder-cleaning.png", L"the reminder cleaning, its progress bar on the way");
+    const bool shot =
+        Shoot(m_reminder, L"tour-reminder-cleaning.png", L"the reminder cleaning, its progress bar on the way");
+    m_reminderHold.Release();
+    return shot;
 }
 
 bool TourRun::ReminderResult()
@@ -332,7 +367,7 @@ bool TourRun::ReminderResult()
 bool TourRun::PageList()
 {
     std::wstring error;
-    if (!WithEngineSetting(kPageCleanEndDelay, [&] { return m_page.Create(error) || Failed(2, error); }))
+    if (!WithEngineSetting((kPageCleanHold + m_pageHold.Setting()).c_str(), [&] { return m_page.Create(error) || Failed(2, error); }))
         return false;
     if (!Until([&] { return m_fw.Get(InPage(L"1071/1115"), L"shown") == L"1"; }, L"the page's list"))
         return false;
@@ -412,13 +447,17 @@ bool TourRun::PageConfirm()
 // Mid-way: the full trash can, its movie and the tip under it.
 bool TourRun::PageCleaning()
 {
-    return ShootPage({{L"1256", L"shown", L"1"},
-                      {L"1256", L"image", L"IDI_LAJITONG_FULL"},
-                      {L"1274", L"shown", L"1"},
-                      {L"1274", L"image", L"IDI_CLEAN_MOVIE"},
-                      {L"1303", L"shown", L"1"}},
-                     L"the page's clean movie", L"tour-page-cleaning.png",
-                     L"the page cleaning: the trash can and its movie");
+    // The engine holds the clean's end, so the movie plays until the
+    // picture is taken.
+    const bool shot = ShootPage({{L"1256", L"shown", L"1"},
+                                 {L"1256", L"image", L"IDI_LAJITONG_FULL"},
+                                 {L"1274", L"shown", L"1"},
+                                 {L"1274", L"image", L"IDI_CLEAN_MOVIE"},
+                                 {L"1303", L"shown", L"1"}},
+                                L"the page's clean movie", L"tour-page-cleaning.png",
+                                L"the page cleaning: the trash can and its movie");
+    m_pageHold.Release();
+    return shot;
 }
 
 // The page asks from its own timer once the result view is up.

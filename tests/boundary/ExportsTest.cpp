@@ -1,6 +1,10 @@
 // The library's boundary as the suite meets it: the exports, their argument
 // rules, and what loading the library does to the process.
+#include "ChildProcess.h"
+#include "LibraryFaults.h"
+#include "StandinEnv.h"
 #include "SuiteTest.h"
+#include "TestEnv.h"
 #include "VarnolithExports.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,58 @@ TEST_F(ExportsTest, CreateSiteUIPageRefusesMissingArguments)
     EXPECT_EQ(createPage(nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(createPage(nullptr, host, 0), nullptr);
     EXPECT_EQ(createPage(reinterpret_cast<PaviloUI::Isite_engine*>(kMarker), nullptr, 0), nullptr);
+}
+
+namespace {
+
+using PFN_CreateInterfaceByPointer = HRESULT(VN_API*)(const GUID* iid, void** out);
+PFN_CreateInterfaceByPointer g_createInterface = nullptr;
+bool g_timerCame = false;
+
+// A timer procedure that hands the library an identifier at a freed heap's
+// fill address: the library reads it and faults, inside a callback whose
+// exception Wine swallows (as 64-bit Windows does for 32-bit processes).
+void CALLBACK FaultingTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(hwnd, id);
+    g_timerCame = true;
+    void* out = nullptr;
+    g_createInterface(reinterpret_cast<const GUID*>(static_cast<UINT_PTR>(0xfeeefeee)), &out);
+}
+
+} // namespace
+
+// Child: the fault above, in a timer procedure; answers 0 when the process
+// went on past it.
+VN_CHILD_CASE(LibraryFaultInATimerProcedure)
+{
+    LoadedModule lib(LibraryPath());
+    g_createInterface = lib.Export<PFN_CreateInterfaceByPointer>("CreateInterface");
+    if (!g_createInterface)
+        return 2;
+    if (!::SetTimer(nullptr, 0, 1, &FaultingTimer))
+        return 3;
+    MSG msg;
+    while (!g_timerCame && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&msg);
+    return 0;
+}
+
+// The harness sees an access violation in the library even where Wine
+// swallows it: the child case fails with its own code and names the place.
+TEST(LibraryFaults, AnAccessViolationInTheLibraryFailsTheCaseThatRaisedIt)
+{
+    TempFolder folder;
+    ChildProcess child;
+    child.SetOutputFile(folder.Path() + L"child.txt");
+    ASSERT_TRUE(child.StartCase(SelfPath(), L"LibraryFaultInATimerProcedure"));
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(child.Wait(60000, &code));
+    const std::string output = ReadFileText(folder.Path() + L"child.txt");
+    EXPECT_EQ(code, static_cast<DWORD>(kLibraryFaultExit)) << output;
+    EXPECT_NE(output.find("access violation at Varnolith.dll+0x"), std::string::npos) << output;
+    EXPECT_NE(output.find("reading 0xfeeefeee"), std::string::npos) << output;
+    EXPECT_NE(output.find(", in "), std::string::npos) << "the function, from the build's symbols: " << output;
 }
 
 // Loading the library runs nothing but its entry point and static

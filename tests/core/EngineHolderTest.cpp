@@ -464,7 +464,7 @@ TEST_F(EngineHolder, UnloadingInTheMiddleOfARunLeavesNoLateEvent)
         }
         const size_t seen = local.Count();
         EXPECT_FALSE(EngineLoaded()) << "the library is freed";
-        PumpFor(150);
+        ASSERT_TRUE(PumpPastSentinel());
         EXPECT_EQ(seen, local.Count()) << "no event after unloading";
         EXPECT_FALSE(local.Saw(scan ? L"OnEnd:100" : L"OnEnd:101"));
         EXPECT_EQ(1u, scenario.Calls(L"Stop").size());
@@ -598,7 +598,7 @@ TEST(ThreadMsgWindow, IsAHiddenToolWindowThatGoesWithItsBridge)
     EXPECT_EQ(S_OK, bridge->OnBegin(ENG_OP_SCAN, 0, 0));
     EXPECT_EQ(S_OK, bridge->OnStatusText(ENG_OP_SCAN, L"late"));
     EXPECT_EQ(S_OK, bridge->OnEnd(ENG_OP_SCAN, 0, 0));
-    PumpFor(50);
+    ASSERT_TRUE(PumpPastSentinel()); // what the calls posted is out by now
     EXPECT_EQ(0u, handler.Count());
     ASSERT_TRUE(OnOtherThread([&] { bridge.Reset(); }));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); }, 5000));

@@ -598,7 +598,8 @@ TEST_F(EngineProxy, UnloadedFromInsideAMessageOfARunningScan)
     };
     ASSERT_TRUE(SUCCEEDED(proxy->Engine()->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_ASYNC)));
     ASSERT_TRUE(PumpUntil([&] { return found >= 3; }));
-    PumpFor(300);
+    // The unload joined the engine's workers: all they posted is before this.
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(found, 3) << "nothing after the unload";
     EXPECT_NE(owner.messages[1].thread, 0u);
     EXPECT_EQ(scenario.Calls(L"Uninit").size(), 1u);

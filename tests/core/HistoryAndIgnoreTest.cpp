@@ -3,6 +3,7 @@
 // keys, dates and the search address, and the software manager started
 // through the trust gate (child cases in suites of their own).
 #include "AppDataEnv.h"
+#include "BuildSettings.h"
 #include "ChildProcess.h"
 #include "LibrarySuite.h"
 #include "PrivateSuite.h"
@@ -142,7 +143,7 @@ TEST(CleanHistoryKeys, NineCharactersBeginningWith10099GoToTheWebSearch)
         SCOPED_TRACE(Narrow(c.id));
         EXPECT_EQ(c.search, varnolith::IsWebSearchKey(c.id));
     }
-    EXPECT_EQ(L"https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63",
+    EXPECT_EQ(vntest::SearchUrl(L"%61%62%63"),
               std::wstring(varnolith::BuildSoftSearchUrl(L"abc")));
 }
 

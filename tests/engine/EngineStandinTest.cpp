@@ -62,6 +62,24 @@ ComPtr<IVarnolithExamEngine> InitExam(const EngineModule& eng, RecordingCallback
     return exam;
 }
 
+// Every worker that delivered one of events has ended: nothing more can
+// come from them (a thread of this process, looked up by its id).
+bool WorkersEnded(const std::vector<EngineEvent>& events)
+{
+    for (const EngineEvent& ev : events) {
+        if (ev.threadId == ::GetCurrentThreadId())
+            continue;
+        HANDLE thread = ::OpenThread(SYNCHRONIZE, FALSE, ev.threadId);
+        if (!thread)
+            continue; // gone, its id freed
+        const bool ended = ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        ::CloseHandle(thread);
+        if (!ended)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(EngineStandin, CreateInterfaceHandsOutANewEnginePerCall)
@@ -531,7 +549,7 @@ TEST(EngineStandin, StopWaitsWithoutDeadlockWhileAWorkerSendsToTheCaller)
     ASSERT_EQ(::WaitForSingleObject(sending, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(e->StopScan(), S_OK);
     const size_t atStop = cb->Events().size();
-    ::Sleep(200);
+    EXPECT_TRUE(WorkersEnded(cb->Events())) << "StopScan joined the scan's worker";
     EXPECT_EQ(cb->Events().size(), atStop) << "no event after StopScan returned";
     EXPECT_LT(atStop, 8u);
     for (const EngineEvent& ev : cb->Events())
@@ -650,7 +668,7 @@ TEST(EngineStandin, UninitJoinsWorkersAndReleasesTheCallbackOnTheCaller)
     EXPECT_EQ(e->Uninit(), S_OK);
     EXPECT_EQ(cb->ReleasedOnThread(), ::GetCurrentThreadId());
     const size_t atUninit = cb->Events().size();
-    ::Sleep(200);
+    EXPECT_TRUE(WorkersEnded(cb->Events())) << "Uninit joined the workers";
     EXPECT_EQ(cb->Events().size(), atUninit);
     EXPECT_EQ(e->Execute(ENG_CMD_SCAN, 0, 0, ENG_MODE_SYNC), E_UNEXPECTED);
     EXPECT_EQ(cb->Events().size(), atUninit);
@@ -757,7 +775,7 @@ TEST(EngineStandin, ExamEngineExaminesOnAWorkerAndStopsAtFinalRelease)
         exam.Reset(); // no Uninit on this interface: the final release stops it
         EXPECT_EQ(cb->ReleasedOnThread(), ::GetCurrentThreadId());
         const size_t atRelease = cb->Events().size();
-        ::Sleep(200);
+        EXPECT_TRUE(WorkersEnded(cb->Events())) << "the final release joined the worker";
         EXPECT_EQ(cb->Events().size(), atRelease);
         EXPECT_EQ(done, 0);
         EXPECT_EQ(scenario.Calls(L"FinalRelease").size(), 1u);

@@ -427,7 +427,9 @@ TEST_F(Scanner, ASecondStartCountsTheSecondScanAlone)
     ASSERT_TRUE(PumpUntil([&] { return ItemEvents(scenario) >= 5; }));
     ASSERT_EQ(scanner->Start(nullptr, FALSE), 0);
     ASSERT_TRUE(WaitForCallbacks(1));
-    PumpFor(400); // a late event of the first scan would show here
+    // The first scan was stopped before the second began: a late event of
+    // it was posted before this sentinel, and shows by the time it is out.
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(g_done.calls, 1);
     const Info info = ReadInfo(scanner);
     EXPECT_EQ(info.count, 20);
@@ -449,7 +451,7 @@ TEST_F(Scanner, AnEngineThatFailsToLoadIsTriedAgain)
         EngineScenario refused("[engine]\ninit_result = E_FAIL\n[soft 1]\nrogue = 1\n");
         EXPECT_EQ(scanner->Start(nullptr, FALSE), 1);
     }
-    PumpFor(100);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(g_done.calls, 0);
 
     EngineScenario working("[soft 1]\nrogue = 1\nsize = 7\n[soft 2]\nrogue = 1\nsize = 8\n");
@@ -525,7 +527,8 @@ TEST_F(Scanner, ReleasedOrStoppedMidScanCallsBackNoMore)
     ASSERT_TRUE(PumpUntil([&] { return ItemEvents(scenario) >= before + 3; }));
     released->Release();
     EXPECT_EQ(scenario.Calls(L"Uninit").size(), 1u);
-    PumpFor(400);
+    // Uninit joined the engine's workers: all they posted is before this.
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(g_done.calls, 0);
 }
 

@@ -3,6 +3,7 @@
 // and the unsupported programs. Each runs modally through the shared frame
 // over a host window, on the suite's window files, with programs from the
 // engine stand-in and settings files of the test's own.
+#include "BuildSettings.h"
 #include "AppDataEnv.h"
 #include "DialogTestKit.h"
 #include "EngineClient.h"
@@ -360,6 +361,35 @@ TEST_F(HistoryDialog, CheckAllOnAnEmptyHistoryLeavesDeleteDisabled)
     EXPECT_EQ(L"1", state);
 }
 
+TEST_F(HistoryDialog, CheckAllTicksEveryRowAndDeleteThenRemovesThemAll)
+{
+    WriteUnicodeFile(HistoryPath(), L"[1]\r\nname=One\r\ncleandate=400\r\n"
+                                    L"[2]\r\nname=Two\r\ncleandate=300\r\n"
+                                    L"[3]\r\nname=Three\r\ncleandate=200\r\n");
+    std::wstring before, after, checks, rowsAfter;
+    const INT_PTR result = Open([&](HWND, PvNode root) {
+        // One row ticked by hand first: check all ticks the others too.
+        Click(root, HistoryRow(1, L"1321/1322"));
+        before = Prop(At(root, L"1185/1198"), L"disabled");
+        Click(root, HistoryRow(1, L"1321/1322"));
+        EXPECT_EQ(L"1", Prop(At(root, L"1185/1198"), L"disabled"));
+        EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, L"1185/1440"));
+        after = Prop(At(root, L"1185/1198"), L"disabled");
+        for (int i = 0; i < 3; ++i)
+            checks += Prop(At(root, HistoryRow(i, L"1321/1322")), L"check") + L";";
+        EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, L"1185/1198"));
+        rowsAfter = Prop(At(root, kHistoryList), L"count");
+        Click(root, L"1185/1199");
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(L"0", before);
+    EXPECT_EQ(L"0", after) << "every row is ticked";
+    EXPECT_EQ(L"-1;-1;-1;", checks);
+    EXPECT_EQ(L"0", rowsAfter);
+    EXPECT_TRUE(HistorySections().empty());
+    ExpectNothingLeft();
+}
+
 TEST_F(HistoryDialog, TheReinstallLinkSearchesOrStartsTheSoftwareManagerOnlyForAProgramKey)
 {
     WriteUnicodeFile(HistoryPath(), L"[100991234]\r\nname=abc\r\ncleandate=9\r\n"
@@ -391,8 +421,7 @@ TEST_F(HistoryDialog, TheReinstallLinkSearchesOrStartsTheSoftwareManagerOnlyForA
         EXPECT_EQ(cases[i].link ? L"1" : L"0", clicks[i].first);
         EXPECT_EQ(cases[i].link ? PV_CLICK_DELIVERED : PV_CLICK_REFUSED, clicks[i].second);
     }
-    EXPECT_EQ(std::vector<std::string>{"Tarnisutil OpenUrl "
-                                       "https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63 -> 1"},
+    EXPECT_EQ(std::vector<std::string>{"Tarnisutil OpenUrl " + Narrow(SearchUrl(L"%61%62%63")) + " -> 1"},
               standins.LogLines("Tarnisutil OpenUrl"));
     const std::vector<std::string> expected{"Wareboss started [/DOWNLOADSOFT=12345678]",
                                             "Wareboss started [/DOWNLOADSOFT=10099123]"};
@@ -484,29 +513,49 @@ const wchar_t kConfirmRows[] = L"1112/1070";
 } // namespace
 
 // Programs the page has no row of: they sort as the lowest category, carry
-// no label, and OK keeps them like any ticked program.
+// no label, and OK keeps them like any ticked program. The caller's own list
+// is sorted, so Cancel leaves it in the order shown too; the wheel scrolls
+// the list.
 TEST_F(ConfirmDialog, ProgramsWithoutARowOfThePageSortLastWithoutALabel)
 {
     EngineScenario scenario(u8"[soft 1]\nname = Alpha\n[soft 2]\nname = 中文软件\n[soft 3]\nname = Zeta\n");
-    ScannedItems scan;
-    std::vector<ComPtr<IVarnolithSoftItem>> items = scan.All();
-    std::vector<std::wstring> rows;
-    CConfirmUIPage dialog(*GetVarnolithUIPage(), items);
-    const INT_PTR result = Run(dialog, L"ConfirmWindow.xml", [&](HWND, PvNode root) {
-        const int count = std::stoi(Prop(At(root, kConfirmRows), L"count"));
-        for (int i = 0; i < count; ++i) {
-            const std::wstring row = std::wstring(kConfirmRows) + L"/#" + std::to_wstring(i);
-            rows.push_back(Prop(At(root, row + L"/1317"), L"text") + L"|" + Prop(At(root, row + L"/1318"), L"text") +
-                           L"|" + Prop(At(root, row + L"/1318"), L"textStyle"));
-        }
-        EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, L"1112/1071"));
-    });
-    EXPECT_EQ(IDOK, result);
-    EXPECT_EQ((std::vector<std::wstring>{L"中文软件||", L"Zeta||", L"Alpha||"}), rows);
-    std::vector<std::wstring> kept;
-    for (const auto& item : items)
-        kept.push_back(item->GetName());
-    EXPECT_EQ((std::vector<std::wstring>{L"中文软件", L"Zeta", L"Alpha"}), kept) << "in the order shown";
+    struct Case {
+        const char* name;
+        const wchar_t* button;
+        INT_PTR result;
+    } cases[] = {
+        {"OK", L"1112/1071", IDOK},
+        {"Cancel", L"1112/1072", IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScannedItems scan;
+        std::vector<ComPtr<IVarnolithSoftItem>> items = scan.All();
+        std::vector<std::wstring> given;
+        for (const auto& item : items)
+            given.push_back(item->GetName());
+        ASSERT_EQ((std::vector<std::wstring>{L"Alpha", L"中文软件", L"Zeta"}), given) << "not yet in the shown order";
+        std::vector<std::wstring> rows;
+        LRESULT wheel = 0;
+        CConfirmUIPage dialog(*GetVarnolithUIPage(), items);
+        const INT_PTR result = Run(dialog, L"ConfirmWindow.xml", [&](HWND hwnd, PvNode root) {
+            const int count = std::stoi(Prop(At(root, kConfirmRows), L"count"));
+            for (int i = 0; i < count; ++i) {
+                const std::wstring row = std::wstring(kConfirmRows) + L"/#" + std::to_wstring(i);
+                rows.push_back(Prop(At(root, row + L"/1317"), L"text") + L"|" + Prop(At(root, row + L"/1318"), L"text") +
+                               L"|" + Prop(At(root, row + L"/1318"), L"textStyle"));
+            }
+            wheel = ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+            EXPECT_EQ(PV_CLICK_DELIVERED, Click(root, c.button));
+        });
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ((std::vector<std::wstring>{L"中文软件||", L"Zeta||", L"Alpha||"}), rows);
+        EXPECT_EQ(1, wheel) << "the dialog scrolls its list";
+        std::vector<std::wstring> kept;
+        for (const auto& item : items)
+            kept.push_back(item->GetName());
+        EXPECT_EQ((std::vector<std::wstring>{L"中文软件", L"Zeta", L"Alpha"}), kept) << "in the order shown";
+    }
     ExpectNothingLeft();
 }
 

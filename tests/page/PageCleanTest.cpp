@@ -510,21 +510,21 @@ install_days = 300
         EXPECT_EQ(PvTest_Click(PvTest_Find(root, L"1112/1071"), FALSE), PV_CLICK_DELIVERED);
     });
     ASSERT_TRUE(PressClean(host, script));
-    // Every state seen while the clean runs: the rows leave from the top, in clean order.
-    std::vector<std::vector<std::wstring>> seen;
-    ASSERT_TRUE(PumpUntil(
+    // Every state seen while the clean runs, one message at a time: the rows
+    // leave from the top, one by one, in clean order.
+    std::vector<std::vector<std::wstring>> seen{PageRowNames(host)};
+    ASSERT_TRUE(PumpEachUntil(
         [&] {
             std::vector<std::wstring> now = PageRowNames(host);
-            if (seen.empty() || seen.back() != now)
+            if (seen.back() != now)
                 seen.push_back(now);
             return CleanDone(host);
         },
-        30000));
-    for (const auto& rows : seen) {
-        ASSERT_LE(rows.size(), order.size());
-        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), order.end() - rows.size())) << rows.size();
-    }
-    EXPECT_GE(seen.size(), 2u);
+        60000));
+    std::vector<std::vector<std::wstring>> expected;
+    for (size_t left = order.size() + 1; left-- > 0;)
+        expected.emplace_back(order.end() - left, order.end());
+    EXPECT_EQ(seen, expected);
     EXPECT_TRUE(PageRowNames(host).empty());
 
     struct Outcome {
@@ -727,35 +727,36 @@ TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
     };
     const std::string otherCleaned = "[soft 402]\nname = Also Cleaned\nclass_id = 7\ncan_be_default = 1\n"
                                      "keepable = 0\nlast_use_days = 100\ninstall_days = 300\n";
+    // Both would take it; the class order puts the later used 403 first,
+    // though its key and its name come second.
     const std::string twoEligible = "[soft 402]\nname = Keeper One\nclass_id = 7\ncan_be_default = 1\n"
-                                    "last_use_days = 1\ninstall_days = 300\n"
+                                    "last_use_days = 5\ninstall_days = 300\n"
                                     "[soft 403]\nname = Keeper Two\nclass_id = 7\ncan_be_default = 1\n"
                                     "last_use_days = 1\ninstall_days = 300\n";
     struct Case {
         const char* name;
         std::string catalogue;
         const wchar_t* classId;
-        std::vector<std::wstring> keys; // empty with anyOf: one call, to one of anyOf
-        std::vector<std::wstring> anyOf;
+        std::vector<std::wstring> keys;
         const wchar_t* stats; // the "&sdb=" text, or null for none
     } cases[] = {
         {"class 1: the first refused, the second taken",
-         "[engine]\nset_default_accept = -39\n" + removed("class_id = 1"), L"1", {L"-50", L"-39"}, {},
+         "[engine]\nset_default_accept = -39\n" + removed("class_id = 1"), L"1", {L"-50", L"-39"},
          L"&sdb=100923"},
         {"class 1: every candidate refused with S_FALSE", removed("class_id = 1"), L"1",
-         {L"-50", L"-39", L"105037", L"sys_def"}, {}, nullptr},
+         {L"-50", L"-39", L"105037", L"sys_def"}, nullptr},
         {"class 1: refused with E_FAIL up to the third",
          "[engine]\nset_default_refuse = E_FAIL\nset_default_accept = 105037\n" + removed("class_id = 1"), L"1",
-         {L"-50", L"-39", L"105037"}, {}, L"&sdb=105037"},
+         {L"-50", L"-39", L"105037"}, L"&sdb=105037"},
         {"class 1: the first taken", "[engine]\nset_default_accept = -50\n" + removed("class_id = 1"), L"1",
-         {L"-50"}, {}, L"&sdb=100923"},
+         {L"-50"}, L"&sdb=100923"},
         {"class 7: its other program is cleaned too", removed("class_id = 7") + otherCleaned, L"7", {L"sys_def"},
-         {}, nullptr},
+         nullptr},
         {"class 7: an eligible program takes it", "[engine]\nset_default_accept = 402, 403\n" +
                                                       removed("class_id = 7") + twoEligible,
-         L"7", {}, {L"402", L"403"}, nullptr},
-        {"class 8: only the removed program", removed("class_id = 8"), L"8", {L"sys_def"}, {}, nullptr},
-        {"no class code", removed(""), L"", {}, {}, nullptr},
+         L"7", {L"403"}, nullptr},
+        {"class 8: only the removed program", removed("class_id = 8"), L"8", {L"sys_def"}, nullptr},
+        {"no class code", removed(""), L"", {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -764,12 +765,7 @@ TEST_F(PageCleanTest, ARemovedDefaultProgramHandsItsClassOnInTheCandidateOrder)
         ASSERT_TRUE(host.ScanToList());
         ASSERT_TRUE(CleanAllChecked(host));
         const std::vector<std::wstring> keys = SetDefaultKeys(engine, c.classId);
-        if (c.anyOf.empty()) {
-            EXPECT_EQ(keys, c.keys);
-        } else {
-            ASSERT_EQ(keys.size(), 1u);
-            EXPECT_NE(std::find(c.anyOf.begin(), c.anyOf.end(), keys[0]), c.anyOf.end());
-        }
+        EXPECT_EQ(keys, c.keys);
         std::vector<std::wstring> sdb;
         for (const std::wstring& text : engine.StatsTexts())
             if (text.compare(0, 5, L"&sdb=") == 0)

@@ -342,6 +342,10 @@ TEST_F(PageListTest, AnEmptyScanShowsTheEmptyViewAtOnceAndReportsOnlyTheOriginOn
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1075", L"text"), std::wstring(kDark) + L"没有发现可以一键清理的软件");
     EXPECT_EQ(host.Timers().Count(15012), 0u) << "no animation";
     EXPECT_EQ(host.Timers().Count(15002), 0u);
+    // Nor can one come: once what waits in the queue is handled, no timer of
+    // the page is armed (no zoom, no wait for zooms, no pause, no flight).
+    DrainQueue();
+    EXPECT_EQ(ArmedPageTimers(host.Window()), std::vector<UINT_PTR>{}) << "no animation to come";
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1073", L"disabled"), L"1");
     EXPECT_EQ(Get(host.PageRoot(), L"1071/1277", L"disabled"), L"1");
     EXPECT_EQ(engine.StatsTexts(), std::vector<std::wstring>{L"&un=不支持&from=varnolithtab"});
@@ -537,7 +541,7 @@ TEST_F(PageListTest, TheScanAnimationZoomsWaitsPausesFliesAndThenShowsTheList)
     ASSERT_NE(host.Create(), nullptr);
     PvNode titleImage = PvTest_Find(host.PageRoot(), L"1071/1072");
 
-    ASSERT_TRUE(PumpUntil([&] { return host.Timers().Count(30000) >= 1; }, 20000));
+    ASSERT_TRUE(PumpEachUntil([&] { return host.Timers().Count(30000) >= 1; }, 60000));
     std::wstring movieDelays;
     for (int i = 0; i < 17; ++i)
         movieDelays += (i ? L"," : L"") + std::wstring(L"60");
@@ -548,9 +552,10 @@ TEST_F(PageListTest, TheScanAnimationZoomsWaitsPausesFliesAndThenShowsTheList)
 
     // When the pause begins every icon has zoomed to 48 pixels and the rows
     // are built; at the fifth flight step each icon sits on a row's icon.
+    // One message at a time: each of those ticks is seen as it is handled.
     std::vector<RECT> atPause, atLastStep, rowIcons;
     int rowsAtPause = -1;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(PumpEachUntil(
         [&] {
             if (rowsAtPause < 0 && host.Timers().Count(15012) == 1) {
                 atPause = ZoomPanelRects(host);
@@ -563,7 +568,7 @@ TEST_F(PageListTest, TheScanAnimationZoomsWaitsPausesFliesAndThenShowsTheList)
             }
             return host.ListShown();
         },
-        30000));
+        60000));
     EXPECT_EQ(rowsAtPause, 4) << "three rows and the unsupported entry before the pause";
     ASSERT_EQ(atPause.size(), 3u);
     for (const RECT& r : atPause) {

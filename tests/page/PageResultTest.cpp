@@ -74,6 +74,7 @@ struct FailDialogView {
     std::vector<FailRow> rows;
     std::wstring header;  // rectangle of the list's header
     std::wstring columns; // titles, "|"-joined
+    std::wstring titleRects; // the titles' rectangles, "|"-joined
     std::wstring headerCalls;
     std::wstring stateStyle; // of the first row's state text
     std::wstring windowText;
@@ -93,6 +94,7 @@ bool OpenFailDialog(PageHost& host, const wchar_t* link, FailDialogView& view, H
         view.header = Get(list, L"@header", L"rect");
         view.columns = Get(list, L"@header/@col0/#0", L"text") + L"|" + Get(list, L"@header/@col1/#0", L"text");
         view.headerCalls = Get(list, L"@header", L"headerCalls");
+        view.titleRects = Get(list, L"@header/@col0/#0", L"rect") + L"|" + Get(list, L"@header/@col1/#0", L"rect");
         view.stateStyle = Get(list, L"#0/1367", L"textStyle");
         wchar_t text[64] = {};
         EXPECT_GT(::GetWindowTextW(hwnd, text, ARRAYSIZE(text)), 0);
@@ -188,6 +190,8 @@ TEST_F(PageResultTest, SuccessViewCountsTimeAndSizeAndItsFailureLinkListsTheFail
     EXPECT_EQ(view.rows, (std::vector<FailRow>{{L"Failed C", L"卸载失败"}}));
     EXPECT_EQ(view.header, L"0,44,410,70");
     EXPECT_EQ(view.columns, L"软件名称|状态");
+    // Each title 10 pixels into its column and 6 above the header's top.
+    EXPECT_EQ(view.titleRects, L"10,38,298,70|308,38,398,70");
     EXPECT_EQ(view.headerCalls, L"71;72;72;72;77=100;87=2;73");
     EXPECT_EQ(view.stateStyle, L"varnolith_title_desc") << "through the engine the page gave it";
     EXPECT_EQ(view.windowText, L"一键Varnolith - 强力扫描");
@@ -376,12 +380,17 @@ bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTi
 {
     PvNode page = host.PageRoot();
     const RECT pageRect = RectOf(page);
+    auto fault = [&](const std::wstring& what) { seen.faults.push_back(what); };
     const RECT canHome = RectOf(PvTest_Find(page, L"1256"));
-    const LONG canStep = (pageRect.bottom - canHome.top) / 10;
+    // The can's ten steps for a page bottom of 545 and a home top of 160:
+    // each (545 - 160) / 10 = 38 pixels, truncated, so it ends 5 pixels
+    // below home and stays there.
+    const LONG canTops[] = {507, 469, 431, 393, 355, 317, 279, 241, 203, 165};
+    if (pageRect.bottom != 545 || canHome.top != 160)
+        fault(L"the host is not the one the can's steps were written for: " + Get(page, L"rect"));
     const LONG targetX = (pageRect.left + pageRect.right) / 2 - 24;
     const LONG targetY = (pageRect.top + pageRect.bottom) / 2 - 24;
     const RECT picture = RectOf(PvTest_Find(host.ResultRoot(), L"1359/1260"));
-    auto fault = [&](const std::wstring& what) { seen.faults.push_back(what); };
     TimerLog& log = host.Timers();
     return PumpUntil(
         [&] {
@@ -395,7 +404,7 @@ bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTi
             if (move >= 1 && move <= 10 && movie == 0) {
                 seen.moveSteps.push_back(move);
                 const LONG k = static_cast<LONG>(move);
-                if (can.top != pageRect.bottom - k * canStep || can.left != canHome.left)
+                if (can.top != canTops[k - 1] || can.left != canHome.left)
                     fault(L"the can at move step " + std::to_wstring(k) + L": " + Get(page, L"1256", L"rect"));
                 std::vector<RECT> icons = MovingIconRects(host);
                 if (icons.size() != starts.size())
@@ -444,7 +453,7 @@ bool WatchCleanToResult(PageHost& host, const std::vector<RECT>& starts, CleanTi
                 if (!Get(host.ResultRoot(), L"1359/1360", L"text").empty())
                     seen.textsBeforeShown = true;
                 const LONG want = std::max<LONG>(canHome.left - 20 * static_cast<LONG>(slide - 1), picture.left);
-                if (can.left != want || can.top != canHome.top || can.right - can.left != canHome.right - canHome.left)
+                if (can.left != want || can.top != canTops[9] || can.right - can.left != canHome.right - canHome.left)
                     fault(L"the can at slide tick " + std::to_wstring(slide) + L": " + Get(page, L"1256", L"rect"));
             }
             return host.ResultShown();
@@ -483,7 +492,8 @@ clean_state = 6
 last_use_days = 100
 install_days = 300
 )");
-        PageHost host;
+        // A host whose height the can's ten steps do not divide.
+        PageHost host(RECT{20, 10, 780, 545});
         ASSERT_TRUE(host.ScanToList());
         std::vector<RECT> starts;
         PvNode list = PvTest_Find(host.PageRoot(), L"1305");
@@ -522,7 +532,7 @@ install_days = 300
 
         const RECT can = RectOf(PvTest_Find(host.PageRoot(), L"1256"));
         EXPECT_EQ(can.left, picture.left) << "the can stops at the result picture's left";
-        EXPECT_EQ(can.top, canHome.top);
+        EXPECT_EQ(can.top, 165) << "where its last rising step left it";
         EXPECT_TRUE(MovingIconRects(host).empty());
         EXPECT_EQ(ticks.back().id, kSlideTimer) << "the result came with the slide's last tick";
         EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());

@@ -259,8 +259,9 @@ TEST_F(PageTest, TheStartTimerScansOnceAboutHalfASecondAfterCreation)
     EXPECT_GE(stopScan, 0);
     EXPECT_LT(stopScan, scan) << "the scan before is stopped first";
     EXPECT_EQ(log[static_cast<size_t>(scan)].Arg(L"mode"), L"1") << "asynchronous";
-    PumpFor(700);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(host.Timers().Count(15000), 1u);
+    EXPECT_FALSE(::KillTimer(host.Window(), 15000)) << "the start timer is not armed again";
     EXPECT_EQ(engine.Calls(L"Execute").size(), 1u);
 
     host.DestroyPage();
@@ -277,7 +278,7 @@ TEST_F(PageTest, DestroyedBeforeTheStartTimerThePageLeavesNothingBehind)
     PumpFor(100);
     host.DestroyPage();
 
-    PumpFor(1000);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(host.Timers().Count(15000), 0u) << "the start timer went with the page";
     EXPECT_TRUE(ArmedPageTimers(host.Window()).empty());
     EXPECT_FALSE(HasCall(engine, L"Execute")) << "no scan";
@@ -362,8 +363,29 @@ TEST_F(PageTest, OnlyAResizeOfTheHostElementMovesTheCleanTip)
     canSite->GetRect(&can);
     const LONG width = 110, height = 20; // the tip's size in the window file
     const LONG left = can.left + ((can.right - can.left) - width) / 2;
-    EXPECT_EQ(Get(tip, L"rect"), RectText(RECT{left, can.bottom + 2, left + width, can.bottom + 2 + height}));
+    const std::wstring placed = RectText(RECT{left, can.bottom + 2, left + width, can.bottom + 2 + height});
+    EXPECT_EQ(Get(tip, L"rect"), placed);
     EXPECT_NE(Get(tip, L"rect"), before);
+
+    // A shown tip (as during a clean) stays where it is.
+    ComPtr<Isite> tipSite = Child<Isite>(host.HostElement(), 1303);
+    ASSERT_TRUE(tipSite);
+    tipSite->ModifyStyle(SITE_STYLE_VISIBLE, 0);
+    ASSERT_EQ(Get(tip, L"shown"), L"1");
+    // The can elsewhere, so that a tip moved under it would show.
+    OffsetRect(&can, 50, 40);
+    canSite->SetRect(&can, 1);
+    r.right += 40;
+    r.bottom += 30;
+    host.HostElement()->SetRect(&r, 1);
+    EXPECT_EQ(Get(tip, L"rect"), placed) << "a shown tip is not moved";
+    // Hidden again, it follows the can.
+    tipSite->ModifyStyle(0, SITE_STYLE_VISIBLE);
+    r.right += 10;
+    host.HostElement()->SetRect(&r, 1);
+    canSite->GetRect(&can);
+    const LONG under = can.left + ((can.right - can.left) - width) / 2;
+    EXPECT_EQ(Get(tip, L"rect"), RectText(RECT{under, can.bottom + 2, under + width, can.bottom + 2 + height}));
 }
 
 // ---- paths that end the process -------------------------------------------

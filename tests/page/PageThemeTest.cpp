@@ -1,10 +1,13 @@
-// The result view's failure counts come from CleanResultWindow.xml, which
-// nobody signs: a string whose conversions are not exactly the one number
-// is shown as it stands, never used as a format. Each run hosts the real
-// page in a child whose suite holds the test's own copy of the file, so a
-// string that reads or writes memory cannot take the test process with it.
+// The page's windows as their theme files lay them out, where the code
+// overrides the file. The result view's failure counts come from
+// CleanResultWindow.xml, which nobody signs: a string whose conversions are
+// not exactly the one number is shown as it stands, never used as a format.
+// Each run hosts the real page in a child whose suite holds the test's own
+// copy of the file, so a string that reads or writes memory cannot take the
+// test process with it.
 #include "ChildProcess.h"
 #include "EngineStandin.h"
+#include "ModalScript.h"
 #include "PageHost.h"
 #include "PageSuite.h"
 #include "StandinEnv.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -56,14 +60,15 @@ std::string WithString(const std::string& xml, const std::string& name, const st
 // A child cleaning catalogue in layout's suite, with its own engine log,
 // stand-in log and settings folder, so the two views of a case run at once.
 struct ChildRun {
-    ChildRun(const PageSuite& layout, const std::string& catalogue) : engine(catalogue)
+    ChildRun(const PageSuite& layout, const std::string& catalogue, const wchar_t* childCase = L"PageThemeChild")
+        : engine(catalogue)
     {
         EnvVars env = standins.Vars();
         env.emplace_back(L"VARNOLITH_SUITE", layout.suite.Dir());
         env.emplace_back(L"VARNOLITH_ENG_CATALOG", engine.CatalogPath());
         env.emplace_back(L"VARNOLITH_ENG_LOG", engine.LogPath());
         env.emplace_back(L"APPDATA", appData.Path().substr(0, appData.Path().size() - 1));
-        started = child.StartCase(layout.exe, L"PageThemeChild", {}, env);
+        started = child.StartCase(layout.exe, childCase, {}, env);
     }
 
     EngineScenario engine;
@@ -89,6 +94,60 @@ VN_CHILD_CASE(PageThemeChild)
         ChildLog("fail " + Narrow(Get(root, L"1353/1355", L"text")));
     host.DestroyPage();
     return kChildOk;
+}
+
+// Cleans the catalogue, opens the failure dialog from the result view's link
+// and logs its first row: "row <row rect> icon <icon place rect> name <name rect>".
+VN_CHILD_CASE(FailDialogRowChild)
+{
+    PageHost host;
+    if (!host.CleanToResult())
+        return kChildNoResult;
+    ModalScript script(L"CleanFailWindow.xml", [&](HWND, PvNode root) {
+        PvNode list = PvTest_Find(root, L"1123/1143");
+        ChildLog("row " + Narrow(Get(list, L"#0", L"rect")) + " icon " + Narrow(Get(list, L"#0/1350/1352", L"rect")) +
+                 " name " + Narrow(Get(list, L"#0/1350/1351", L"rect")));
+        PvTest_Click(PvTest_Find(root, L"**1141"), FALSE);
+    });
+    PvTest_Click(PvTest_Find(host.ResultRoot(), L"**1362"), FALSE);
+    host.DestroyPage();
+    return script.Ran() ? kChildOk : kChildNoResult;
+}
+
+// Each row's default icon goes 6 pixels into the row and its name 6 pixels
+// after the icon, wherever the theme file puts them.
+TEST(PageTheme, TheFailureDialogPlacesEachRowsIconAndNameWhateverTheThemeSays)
+{
+    const std::string suiteXml = ReadFileText(SuiteDir() + PageThemeFile(L"CleanFailWindow.xml"));
+    const std::string icon = "<image id=\"1352\" rect=\"6,76,22,92\"";
+    const std::string name = "<text id=\"1351\" rect=\"28,76,290,92\"";
+    ASSERT_NE(suiteXml.find(icon), std::string::npos) << "the suite's theme already puts the icon where the code does";
+    ASSERT_NE(suiteXml.find(name), std::string::npos);
+    std::string xml = suiteXml;
+    xml.replace(xml.find(icon), icon.size(), "<image id=\"1352\" rect=\"40,76,56,92\"");
+    xml.replace(xml.find(name), name.size(), "<text id=\"1351\" rect=\"80,76,342,92\"");
+    PageSuite layout;
+    ASSERT_TRUE(layout.Lay(true, true, true, ""));
+    ASSERT_TRUE(layout.suite.AddFromSuite(PageThemeFile(L"ConfirmWindow.xml")));
+    ASSERT_TRUE(layout.AddTheme(L"CleanFailWindow.xml", xml));
+    ChildRun run(layout, Catalogue({{"Removed A", 0}, {"Failed B", 5}}), L"FailDialogRowChild");
+    ASSERT_TRUE(run.started);
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(run.child.Wait(120000, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(kChildOk));
+    const std::vector<std::string> rows = run.standins.LogLines("child: row ");
+    ASSERT_EQ(rows.size(), 1u);
+    // "row l,t,r,b icon l,t,r,b name l,t,r,b"
+    RECT row{}, place{}, text{};
+    ASSERT_EQ(std::sscanf(rows[0].c_str(), "child: row %ld,%ld,%ld,%ld icon %ld,%ld,%ld,%ld name %ld,%ld,%ld,%ld",
+                          &row.left, &row.top, &row.right, &row.bottom, &place.left, &place.top, &place.right,
+                          &place.bottom, &text.left, &text.top, &text.right, &text.bottom),
+              12)
+        << rows[0];
+    EXPECT_EQ(place.left, row.left + 6) << rows[0];
+    EXPECT_EQ(place.right - place.left, 16) << "the icon keeps its width";
+    EXPECT_EQ(text.left, place.right + 6) << rows[0];
+    EXPECT_EQ(text.right - text.left, 262) << "the name keeps its width";
 }
 
 TEST(PageTheme, FailureCountsThatAreNotExactlyOneNumberAreShownAsTheyStand)

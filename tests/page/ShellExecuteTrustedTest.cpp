@@ -71,10 +71,9 @@ TEST_F(ShellExecuteTrusted, FollowsTheTrustGate)
         DWORD code = 0xFFFF;
         ASSERT_TRUE(child.Wait(30000, &code));
         EXPECT_EQ(c.code, code);
-        // The started program logs after the child may have gone; give a
-        // program that should not start the same time to show up.
-        if (c.started.empty())
-            ::Sleep(500);
-        EXPECT_EQ(c.started, standins.WaitLogLines("UrlRecorder ", c.started.size()));
+        // The started program logs after the child may have gone: once
+        // nothing the child started still runs, its log is complete.
+        ASSERT_TRUE(child.WaitForLaunched(60000)) << "what the child started ends";
+        EXPECT_EQ(c.started, standins.LogLines("UrlRecorder "));
     }
 }

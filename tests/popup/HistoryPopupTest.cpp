@@ -2,6 +2,7 @@
 // history dialog on the same CleanLog.ini: the same rows, order, dates,
 // deletion and reinstall links.
 #include "AppDataEnv.h"
+#include "BuildSettings.h"
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
 #include "EngineStandin.h"
@@ -218,7 +219,7 @@ TEST_F(HistoryPopup, TheReinstallLinkSearchesOrStartsTheSoftwareManager)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(standins.LogLines("Tarnisutil OpenUrl"),
               std::vector<std::string>{
-                  "Tarnisutil OpenUrl https://search.corvane.com/s?ie=utf-8&src=varnolith&q=%61%62%63 -> 1"});
+                  "Tarnisutil OpenUrl " + Narrow(SearchUrl(L"%61%62%63")) + " -> 1"});
     EXPECT_EQ(standins.WaitLogLines("Wareboss ", 1),
               std::vector<std::string>{"Wareboss started [/DOWNLOADSOFT=12345678]"});
     ExpectPopupGone();
@@ -244,7 +245,12 @@ TEST_F(HistoryPopup, RowsTakeTheirSkinFontAndTextStylesThroughThePopupsOwnEngine
         if (c.page) {
             engine = std::make_unique<EngineScenario>(u8"[soft 901]\nname = 甲\nlast_use_days = 1\ninstall_days = 200\n");
             page = std::make_unique<PageHost>();
-            ASSERT_TRUE(page->ScanToList());
+            ASSERT_TRUE(page->ScanToList()) << [&] {
+                std::string calls = "the engine saw:";
+                for (const EngineLogLine& line : engine->Log())
+                    calls += " " + Narrow(line.object + L"." + line.call);
+                return calls + "; the page's timers: " + std::to_string(page->Timers().Ticks().size()) + " ticks";
+            }();
         }
         struct Seen {
             std::vector<std::wstring> looks;

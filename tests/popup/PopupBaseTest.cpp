@@ -173,7 +173,7 @@ TEST_F(PopupBaseTest, APopupThatClosesWhileItInitialisesIsNeverShown)
     Show(new CProbeWnd(m_xml.Path(), CloseIn::InitWnd), FALSE, TRUE, nullptr);
     EXPECT_EQ(g_log.destroyed, 1) << "finished once the show is over";
     EXPECT_TRUE(g_log.aliveAfterClose) << "deleted inside WM_INITDIALOG";
-    PumpFor(100);
+    ASSERT_TRUE(PumpPastSentinel());
     EXPECT_EQ(m_ready, 0);
     EXPECT_EQ(GetSharedPopWnd(), before);
     ExpectNothingLeft();

@@ -412,6 +412,30 @@ TEST_F(PopupTest, TypesWithoutAWindowAreRefusedAndIgnoredNotificationsDoNothing)
     EXPECT_EQ(m_manager->NotifyPopWnd(POPWND_WARNEXIT, POPWND_NOTIFY_COMPACT, 0, 1), S_OK);
     EXPECT_EQ(pvtest::GetLog(), L"");
     EXPECT_EQ(m_host.ReadyCount(kRebootXml) + m_host.ReadyCount(kCleanFailXml), 0);
+
+    // The confirmation, the one type that takes the notification, is not
+    // made compact by those sent to others; sent to it, it is.
+    auto confirmHeight = [&] {
+        LONG height = 0;
+        m_host.OnReady(L"ConfirmWindow.xml", [&](HWND confirm) {
+            RECT r{};
+            ::GetWindowRect(confirm, &r);
+            height = r.bottom - r.top;
+            ::PostMessageW(confirm, WM_CLOSE, 0, 0);
+        });
+        int result = 0;
+        EXPECT_EQ(m_manager->ShowPopWnd(POPWND_CONFIRM, nullptr, 0, 0, 0, 0, 0, 0, FALSE, TRUE, FALSE, nullptr,
+                                        &result),
+                  S_OK);
+        return height;
+    };
+    const LONG full = confirmHeight();
+    EXPECT_NE(full, 250);
+    for (UINT type : {0u, 4u, static_cast<UINT>(POPWND_CLEANFAIL), 8u, 0xFFFFFFFFu})
+        EXPECT_EQ(m_manager->NotifyPopWnd(type, POPWND_NOTIFY_COMPACT, 0, 1), S_OK);
+    EXPECT_EQ(confirmHeight(), full) << "types other than the confirmation's do nothing";
+    EXPECT_EQ(m_manager->NotifyPopWnd(POPWND_CONFIRM, POPWND_NOTIFY_COMPACT, 0, 1), S_OK);
+    EXPECT_EQ(confirmHeight(), 250) << "the compact confirmation";
 }
 
 TEST_F(PopupTest, GetWndInfoWritesOnlyTheHandleOfTheReminderType)
@@ -730,6 +754,64 @@ bool IsAbove(HWND upper, HWND lower)
 
 } // namespace
 
+// Child: a dialog-class window with the reminder's mark, titled args[0],
+// kept until the event named args[1] is set.
+VN_CHILD_CASE(PlantReminderWindow)
+{
+    if (args.size() < 2)
+        return 2;
+    HANDLE quit = ::OpenEventW(SYNCHRONIZE, FALSE, args[1].c_str());
+    if (!quit)
+        return 3;
+    HWND hwnd = ::CreateWindowExW(0, L"#32770", args[0].c_str(), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        return 4;
+    ::SetPropW(hwnd, L"VarnolithPopMiniWnd", reinterpret_cast<HANDLE>(1));
+    PumpUntil([&] { return ::WaitForSingleObject(quit, 0) == WAIT_OBJECT_0; }, 120000);
+    ::DestroyWindow(hwnd);
+    ::CloseHandle(quit);
+    return 0;
+}
+
+// A reminder-marked window of a process started from outside the suite
+// folder: a copy of this executable in a folder of its own.
+class OutsideReminder {
+public:
+    OutsideReminder()
+    {
+        const std::wstring tag = std::to_wstring(::GetCurrentProcessId());
+        const std::wstring title = L"planted outside " + tag;
+        const std::wstring quitName = L"VarnolithPlantedQuit-" + tag;
+        m_quit = ::CreateEventW(nullptr, TRUE, FALSE, quitName.c_str());
+        const std::wstring exe = m_folder.AddSelf(L"Outside.exe");
+        // Its libraries still come from the suite folder, by the search path.
+        wchar_t path[4096] = {};
+        ::GetEnvironmentVariableW(L"PATH", path, ARRAYSIZE(path));
+        if (!m_quit || exe.empty() ||
+            !m_child.StartCase(exe, L"PlantReminderWindow", {title, quitName},
+                               {{L"PATH", SuiteDir() + L";" + path}}))
+            return;
+        PumpUntil([&] { return (m_hwnd = ::FindWindowW(L"#32770", title.c_str())) != nullptr; }, 60000);
+    }
+    ~OutsideReminder()
+    {
+        DWORD code = 0;
+        if (m_quit)
+            ::SetEvent(m_quit);
+        m_child.Wait(30000, &code);
+        if (m_quit)
+            ::CloseHandle(m_quit);
+    }
+    HWND Get() const { return m_hwnd; }
+
+private:
+    PrivateSuite m_folder{L"outside"};
+    HANDLE m_quit = nullptr;
+    ChildProcess m_child;
+    HWND m_hwnd = nullptr;
+};
+
 // Any process can write the section: a handle there is raised only when it
 // is a live reminder window of ours.
 TEST_F(PopupTest, APlantedHandleIsRaisedOnlyWhenItIsOurReminderWindow)
@@ -742,6 +824,12 @@ TEST_F(PopupTest, APlantedHandleIsRaisedOnlyWhenItIsOurReminderWindow)
     HWND reminder = MakeDialogClassWindow(true);
     HWND gone = MakeDialogClassWindow(true);
     ::DestroyWindow(gone);
+    OutsideReminder outside;
+    ASSERT_NE(outside.Get(), nullptr);
+    DWORD outsidePid = 0;
+    ::GetWindowThreadProcessId(outside.Get(), &outsidePid);
+    ASSERT_NE(outsidePid, ::GetCurrentProcessId());
+    ASSERT_NE(::GetPropW(outside.Get(), L"VarnolithPopMiniWnd"), nullptr) << "marked across processes";
     struct Case {
         const char* name;
         HWND planted;
@@ -750,6 +838,7 @@ TEST_F(PopupTest, APlantedHandleIsRaisedOnlyWhenItIsOurReminderWindow)
         {"a window of another class", plain.Get(), false},
         {"a dialog without the reminder's mark", dialogNoProp, false},
         {"a window that is gone", gone, false},
+        {"a marked window of a process outside the suite folder", outside.Get(), false},
         {"a reminder window of ours", reminder, true},
     };
     for (const Case& c : cases) {

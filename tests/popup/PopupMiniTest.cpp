@@ -337,7 +337,7 @@ TEST_F(MiniTest, CleanConfirmsAndCleansExactlyTheConfirmedKeys)
 {
     // Slow events: the outcomes come long after the bar has been stepped.
     EngineScenario scenario("[engine]\nevent_delay_ms = 700\n" + Soft("61", "Alpha") + Soft("62", "Beta") +
-                            Soft("63", "Gamma"));
+                            Soft("63", "Gamma") + Soft("64", "Delta"));
     HWND hwnd = Show();
     ASSERT_NE(hwnd, nullptr);
     struct Seen {
@@ -356,9 +356,9 @@ TEST_F(MiniTest, CleanConfirmsAndCleansExactlyTheConfirmedKeys)
         for (int i = 0; i < seen.rows; ++i)
             seen.names.push_back(Prop(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1317").c_str()), L"text"));
         seen.maskShown = Prop(PvTest_Find(PvTest_TreeOf(mini), L"**1399"), L"shown");
-        // Beta is not confirmed.
+        // The second and the last row are not confirmed.
         for (int i = 0; i < seen.rows; ++i)
-            if (seen.names[i] == L"Beta") {
+            if (i == 1 || i == 3) {
                 EXPECT_EQ(PvTest_Click(PvTest_Find(list, (L"#" + std::to_wstring(i) + L"/1337").c_str()), FALSE),
                           PV_CLICK_DELIVERED);
             }
@@ -366,7 +366,11 @@ TEST_F(MiniTest, CleanConfirmsAndCleansExactlyTheConfirmedKeys)
     });
     EXPECT_EQ(seen.window.right - seen.window.left, 420);
     EXPECT_EQ(seen.window.bottom - seen.window.top, 250) << "the compact confirmation";
-    EXPECT_EQ(seen.rows, 3);
+    ASSERT_EQ(seen.rows, 4);
+    ASSERT_EQ(seen.names.size(), 4u);
+    std::vector<std::wstring> sorted = seen.names;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<std::wstring>{L"Alpha", L"Beta", L"Delta", L"Gamma"}));
     EXPECT_EQ(seen.maskShown, L"1");
     EXPECT_NE(seen.title.find(L" 2 个软件"), std::wstring::npos) << Narrow(seen.title);
     PvNode tree = Tree(hwnd);
@@ -376,16 +380,19 @@ TEST_F(MiniTest, CleanConfirmsAndCleansExactlyTheConfirmedKeys)
     const std::vector<StatsReport> reports = ReadStatsReports(m_standins);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].status, "18");
-    std::string alpha = "61", gamma = "63";
-    EXPECT_TRUE(reports[1].from == alpha + "|" + gamma + "|" || reports[1].from == gamma + "|" + alpha + "|")
-        << reports[1].from;
+    // The keys of the first and the third row, in the order shown.
+    const std::map<std::wstring, std::string> keyOf = {{L"Alpha", "61"}, {L"Beta", "62"}, {L"Gamma", "63"},
+                                                        {L"Delta", "64"}};
+    EXPECT_EQ(reports[1].from, keyOf.at(seen.names[0]) + "|" + keyOf.at(seen.names[2]) + "|")
+        << Narrow(seen.names[0] + L"," + seen.names[1] + L"," + seen.names[2] + L"," + seen.names[3]);
     const auto executes = scenario.Calls(L"Execute");
     ASSERT_EQ(executes.size(), 2u);
     EXPECT_EQ(executes[1].Arg(L"cmd"), L"0x00000169");
     EXPECT_EQ(executes[1].Arg(L"mode"), L"1");
     EXPECT_EQ(executes[1].Arg(L"count"), L"2");
     EXPECT_EQ(Narrow(executes[1].Arg(L"keys")) + "|", reports[1].from) << "the keys in the confirmed order";
-    EXPECT_EQ(Prop(PvTest_Find(RowNamed(hwnd, L"Beta"), L"1393"), L"check"), L"0") << "the dropped row is unticked";
+    EXPECT_EQ(Prop(PvTest_Find(RowNamed(hwnd, seen.names[1].c_str()), L"1393"), L"check"), L"0") << "dropped: unticked";
+    EXPECT_EQ(Prop(PvTest_Find(RowNamed(hwnd, seen.names[3].c_str()), L"1393"), L"check"), L"0") << "dropped: unticked";
     EXPECT_EQ(Prop(PvTest_Find(tree, L"**1383"), L"disabled"), L"1");
     EXPECT_EQ(Prop(PvTest_Find(tree, L"**1377"), L"shown"), L"0");
     EXPECT_EQ(Prop(PvTest_Find(tree, L"**1375"), L"image"), L"IDI_TITLE_MOVIE");
@@ -407,13 +414,12 @@ TEST_F(MiniTest, CleanConfirmsAndCleansExactlyTheConfirmedKeys)
         EXPECT_LE(pos, 95) << "tick " << i;
     }
     EXPECT_EQ(Prop(bar, L"pos"), L"95");
-    // The first outcome sets the next whole program, and the easing starts again.
-    ASSERT_TRUE(PumpUntil([&] { return _wtoi(Prop(bar, L"pos").c_str()) >= 100; }, 20000));
-    const int after = _wtoi(Prop(bar, L"pos").c_str());
-    if (after == 100) {
-        ::SendMessageW(hwnd, WM_TIMER, 101, 0);
-        EXPECT_EQ(Prop(bar, L"pos"), L"101");
-    }
+    // The first outcome sets the next whole program, and the easing starts
+    // again: seen at the very message that brought the outcome.
+    ASSERT_TRUE(PumpEachUntil([&] { return _wtoi(Prop(bar, L"pos").c_str()) >= 100; }, 60000));
+    EXPECT_EQ(Prop(bar, L"pos"), L"100");
+    ::SendMessageW(hwnd, WM_TIMER, 101, 0);
+    EXPECT_EQ(Prop(bar, L"pos"), L"101");
     ASSERT_TRUE(WaitForResult(hwnd));
     EXPECT_EQ(Prop(bar, L"shown"), L"0");
     CloseByButton(hwnd);
@@ -460,6 +466,7 @@ TEST_F(MiniTest, OutcomesWriteHistoryRepairTheDefaultAndShowTheResult)
     RECT before{};
     ::GetWindowRect(hwnd, &before);
     ASSERT_EQ(before.bottom - before.top, 368);
+    const DWORD cleanStart = ::GetTickCount();
     CleanConfirmed(hwnd);
     ASSERT_TRUE(WaitForResult(hwnd));
 
@@ -488,6 +495,10 @@ TEST_F(MiniTest, OutcomesWriteHistoryRepairTheDefaultAndShowTheResult)
     EXPECT_EQ(Prop(PvTest_Find(tree, L"**1414"), L"text"), L"软件清理完成！");
     const std::wstring result = Prop(PvTest_Find(tree, L"**1415"), L"text");
     EXPECT_EQ(result.find(L"成功清理4款软件，用时"), 0u) << Narrow(result);
+    // A clean shorter than a second still reads "1 second".
+    const int seconds = _wtoi(result.c_str() + wcslen(L"成功清理4款软件，用时"));
+    EXPECT_GE(seconds, 1) << Narrow(result);
+    EXPECT_LE(seconds, static_cast<int>((::GetTickCount() - cleanStart) / 1000) + 1) << Narrow(result);
     EXPECT_NE(result.find(L"节省5.0MB空间"), std::wstring::npos) << Narrow(result);
     PvNode note = PvTest_Find(tree, L"**1441");
     PvNode link = PvTest_Find(tree, L"**1442");
@@ -526,6 +537,26 @@ TEST_F(MiniTest, OutcomesWriteHistoryRepairTheDefaultAndShowTheResult)
     CloseByButton(hwnd);
     EXPECT_EQ(Statuses(m_standins), (std::vector<std::string>{"17", "18", "19"}));
     ExpectNothingLeft();
+}
+
+// A clean that ends within its first second still says it took one.
+TEST_F(MiniTest, ACleanShorterThanASecondReadsOneSecond)
+{
+    EngineScenario scenario(Soft("85", "Quick", "size = 1048576\n"));
+    HWND hwnd = Show();
+    ASSERT_NE(hwnd, nullptr);
+    const DWORD start = ::GetTickCount();
+    CleanConfirmed(hwnd);
+    ASSERT_TRUE(WaitForResult(hwnd));
+    const DWORD took = ::GetTickCount() - start;
+    const std::wstring result = Prop(PvTest_Find(Tree(hwnd), L"**1415"), L"text");
+    const std::wstring head = L"成功清理1款软件，用时";
+    ASSERT_EQ(result.find(head), 0u) << Narrow(result);
+    const int seconds = _wtoi(result.c_str() + head.size());
+    EXPECT_GE(seconds, 1) << Narrow(result) << " after " << took << " ms";
+    // A clean of under a second (as here, unless the machine is starved) reads exactly 1.
+    EXPECT_LE(seconds, static_cast<int>(took / 1000) + 1) << Narrow(result);
+    CloseByButton(hwnd);
 }
 
 TEST_F(MiniTest, NothingRemovedShowsTheFailureTexts)

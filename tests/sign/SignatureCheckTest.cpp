@@ -26,9 +26,10 @@ struct VerdictCase {
 void ExpectOutcome(const VerdictCase& c)
 {
     std::wstring path = FixturePath(c.fixture);
-    if (!FileExists(path) && wcsncmp(c.fixture, L"pe64_", 5) == 0)
-        GTEST_SKIP() << "no 64-bit Wine module to sign was found at build time";
-    ASSERT_TRUE(FileExists(path)) << Narrow(path);
+    ASSERT_TRUE(FileExists(path)) << Narrow(path)
+                                  << (wcsncmp(c.fixture, L"pe64_", 5) == 0
+                                          ? ": no 64-bit Wine module to sign was found at build time"
+                                          : "");
     CheckOutcome out = RunCheck(path);
     ASSERT_TRUE(out.ran) << Narrow(out.text);
     EXPECT_EQ(out.verdict, c.verdict);

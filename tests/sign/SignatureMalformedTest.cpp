@@ -398,8 +398,8 @@ TEST_F(SignatureMalformed, SeededMutationsAlwaysReturnWithAReason)
     std::mt19937 rng(0x5EED1234);
     for (const wchar_t* base : bases) {
         Bytes original = ReadFileBytes(FixturePath(base));
-        if (original.empty())
-            continue; // no 64-bit module at build time
+        ASSERT_FALSE(original.empty()) << Narrow(base)
+                                       << ": missing (a pe64_ file: no 64-bit Wine module was found at build time)";
         for (int i = 0; i < kCasesPerFile; ++i) {
             Bytes f = original;
             Mutate(rng, f);

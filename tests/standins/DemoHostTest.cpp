@@ -259,9 +259,9 @@ TEST(DemoTour, SavesAPictureOfEachStateOfTheReminderAndThePage)
 {
     // The tour's clean records a failure and writes the history; a second
     // tour must find the same state, from settings files of its own.
-    const HostRun first = RunHost(SuiteDir(), {}, L"tour", 400000);
+    const HostRun first = RunHost(SuiteDir(), {}, L"tour", 960000);
     ASSERT_EQ(first.exitCode, 0u) << first.output;
-    const HostRun run = RunHost(SuiteDir(), {}, L"tour", 400000);
+    const HostRun run = RunHost(SuiteDir(), {}, L"tour", 960000);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     const std::wstring dir = SuiteDir().substr(0, SuiteDir().size() - 6) + L"screenshots\\";
     // The folder as a person opens it on the machine that runs Wine.

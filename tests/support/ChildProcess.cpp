@@ -124,7 +124,8 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
         si.hStdOutput = si.hStdError = output.get();
     }
     PROCESS_INFORMATION pi = {};
-    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (suspended ? CREATE_SUSPENDED : 0);
+    // Suspended until it is in its job, so that all it starts is in it too.
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED;
     const BOOL started = ::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, output ? TRUE : FALSE,
                                           flags, &block[0], folder.c_str(), &si, &pi);
     m_error = started ? 0 : ::GetLastError();
@@ -133,7 +134,56 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args, cons
     m_thread.reset(pi.hThread);
     m_process.reset(pi.hProcess);
     m_pid = pi.dwProcessId;
-    return true;
+    m_job.reset(::CreateJobObjectW(nullptr, nullptr));
+    if (m_job && !::AssignProcessToJobObject(m_job.get(), m_process.get()))
+        m_job.reset();
+    return suspended || Resume();
+}
+
+namespace {
+
+// Whether the process pid runs a program outside the Windows folder.
+bool RunsOwnProgram(DWORD pid)
+{
+    atl::UniqueHandleNull process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process)
+        return false; // gone meanwhile
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE)
+        return false;
+    wchar_t image[MAX_PATH * 2] = {};
+    DWORD size = ARRAYSIZE(image);
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(windows, ARRAYSIZE(windows));
+    if (!::QueryFullProcessImageNameW(process.get(), 0, image, &size) || !length)
+        return true;
+    return Lower(std::wstring(image).substr(0, length)) != Lower(windows);
+}
+
+} // namespace
+
+bool ChildProcess::WaitForLaunched(DWORD timeoutMs)
+{
+    if (!m_job || !m_process || ::WaitForSingleObject(m_process.get(), timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        struct {
+            JOBOBJECT_BASIC_PROCESS_ID_LIST head;
+            ULONG_PTR more[255];
+        } list = {};
+        list.head.NumberOfAssignedProcesses = 256;
+        if (!::QueryInformationJobObject(m_job.get(), JobObjectBasicProcessIdList, &list, sizeof(list), nullptr))
+            return false;
+        bool running = false;
+        for (DWORD i = 0; i < list.head.NumberOfProcessIdsInList && !running; ++i)
+            running = RunsOwnProgram(static_cast<DWORD>(list.head.ProcessIdList[i]));
+        if (!running)
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(10);
+    }
 }
 
 bool ChildProcess::StartCase(const std::wstring& exe, const wchar_t* name, const std::vector<std::wstring>& args,

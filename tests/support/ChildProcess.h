@@ -60,10 +60,16 @@ public:
     // TRUE with the exit code when the child ended in time; a child that
     // did not is ended with code 0xDEAD and FALSE is returned.
     bool Wait(DWORD timeoutMs, DWORD* exitCode);
+    // Once the child has ended: waits until no program it started (nor
+    // theirs) still runs, so all they would log is logged. Programs of the
+    // Windows folder (Wine's own services) do not count. FALSE when some
+    // still ran after timeoutMs, or the child could not be followed.
+    bool WaitForLaunched(DWORD timeoutMs);
 
 private:
     atl::UniqueHandleNull m_process;
     atl::UniqueHandleNull m_thread;
+    atl::UniqueHandleNull m_job; // the child and every process it starts
     DWORD m_pid = 0;
     DWORD m_error = 0;
     std::wstring m_outputFile;

@@ -51,4 +51,39 @@ void PumpFor(DWORD ms)
     PumpUntil(nullptr, ms);
 }
 
+namespace {
+
+const UINT kSentinelMessage = WM_APP + 0x5E7;
+
+LRESULT CALLBACK SentinelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == kSentinelMessage) {
+        *reinterpret_cast<bool*>(lp) = true;
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+} // namespace
+
+bool PumpPastSentinel(DWORD ms)
+{
+    static const ATOM atom = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = &SentinelProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VnTestSentinel";
+        return ::RegisterClassW(&wc);
+    }();
+    HWND hwnd = ::CreateWindowExW(0, MAKEINTATOM(atom), nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        return false;
+    bool arrived = false;
+    const bool posted = ::PostMessageW(hwnd, kSentinelMessage, 0, reinterpret_cast<LPARAM>(&arrived)) != FALSE;
+    const bool done = posted && PumpEachUntil([&] { return arrived; }, ms);
+    ::DestroyWindow(hwnd);
+    return done;
+}
+
 } // namespace vntest

@@ -15,6 +15,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
 bool PumpEachUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Dispatches messages for ms milliseconds.
 void PumpFor(DWORD ms);
+// Posts a sentinel to this thread's queue and dispatches until it comes out:
+// every message posted before it has then been handled. FALSE when it did
+// not come within ms.
+bool PumpPastSentinel(DWORD ms = 60000);
 // Dispatches what waits in this thread's queue now, as an owner's loop
 // does; false when a WM_QUIT came out of it (the loop would have ended).
 bool DrainQueue();

@@ -21,8 +21,6 @@ struct PageSuite {
     // CleanResultWindow.xml, empty for the suite's own.
     bool Lay(bool proxy, bool engine, bool compiledTheme, const std::string& windowXml,
              const std::string& resultXml = std::string());
-
-private:
     // The suite's copy of a page theme file, or text in its place.
     bool AddTheme(const std::wstring& name, const std::string& text);
 };

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "LibraryFaults.h"
 
 #include <windows.h>
 
@@ -26,9 +27,19 @@ int main(int argc, char** argv)
 {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     ::SetUnhandledExceptionFilter(&EndWithTheCrashCode);
+    vntest::WatchLibraryFaults();
     int childExit = 0;
-    if (vntest::RunChildCaseIfAsked(&childExit))
-        return childExit;
+    if (vntest::RunChildCaseIfAsked(&childExit)) {
+        // A child case that met an access violation in the library fails
+        // with its own code, whatever it answered.
+        const std::vector<std::string> faults = vntest::TakeLibraryFaults();
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "child case: the library raised an %s\n", fault.c_str());
+        std::fflush(stderr);
+        return faults.empty() ? childExit : vntest::kLibraryFaultExit;
+    }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    vntest::FailTestsOnLibraryFaults();
+    const int result = RUN_ALL_TESTS();
+    return result == 0 && vntest::LibraryFaultsOutsideTests() ? 1 : result;
 }

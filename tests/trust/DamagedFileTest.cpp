@@ -128,7 +128,8 @@ TEST_F(DamagedFile, NoEndsTheProcessWithoutDownload)
     ASSERT_TRUE(child.Wait(30000, &code));
     EXPECT_EQ(0u, code);
     EXPECT_EQ(std::vector<std::string>{"child: static destructors ran"}, standins.LogLines("child: "));
-    ::Sleep(500);
+    // Nothing the child started still runs: a download it asked for is logged by now.
+    ASSERT_TRUE(child.WaitForLaunched(60000));
     EXPECT_TRUE(standins.LogLines("UrlRecorder ").empty());
 }
 

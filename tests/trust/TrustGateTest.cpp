@@ -246,7 +246,7 @@ TEST_F(TrustGate, DecisionTable)
 TEST_F(TrustGate, SignedBaseLibrary)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+    FAIL() << "the key set cannot sign: the stand-ins are unsigned";
 #endif
     const std::vector<TrustCase> cases = {
         {"trailer, level 1", Base::Suite, false, false, {{L"TarnisBase.Levels", L"Target.dll", L"1"}}, true, true},
@@ -340,11 +340,18 @@ TEST(GuardedLoadLibrary, AlreadyLoadedModuleNeedsNoCheck)
     EXPECT_EQ(nullptr, varnolith::GuardedLoadLibrary(L""));
 }
 
-// The signatures the build put on the stand-ins, as the gate reads them.
+// A file the signature tests sign, good or bad.
+std::wstring SignFixture(const wchar_t* name)
+{
+    return vntest::SuiteDir() + L"SignFixtures\\" + name + L".dll";
+}
+
+// The signatures the build put on the stand-ins and the signature tests'
+// failing files, as the gate reads them.
 TEST(GuardedLoadLibrary, SignatureKinds)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the stand-ins are unsigned";
+    FAIL() << "the key set cannot sign: the stand-ins are unsigned";
 #endif
     struct Case {
         const char* name;
@@ -362,6 +369,14 @@ TEST(GuardedLoadLibrary, SignatureKinds)
          false},
         {"unsigned", vntest::VariantPath(L"TarnisBase.unsigned", L"TarnisBase.dll"), false, -1, false},
         {"missing", vntest::SuiteDir() + L"Missing.dll", false, -1, false},
+        // Signatures that are found and fail: a tampered library is refused.
+        {"bad trailer", SignFixture(L"trailer_bad"), false, -1, false},
+        {"bad trailer over a valid container", SignFixture(L"trailer_bad_container_valid"), false, -1, false},
+        {"bad container", SignFixture(L"container_bad"), false, -1, false},
+        {"bad container of kind 1", SignFixture(L"container_1"), false, -1, false},
+        {"first of two containers bad", SignFixture(L"container_first_bad"), false, -1, false},
+        {"container with a wrong checksum", SignFixture(L"container_checksum_wrong"), false, -1, false},
+        {"bad resource block", SignFixture(L"resource_bad"), false, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +396,7 @@ TEST(GuardedLoadLibrary, SignatureKinds)
 TEST(GuardedLoadLibrary, FileIsHeldUntilMapped)
 {
 #ifndef VARNOLITH_TEST_SIGNED_STANDINS
-    GTEST_SKIP() << "the key set cannot sign: the probe is unsigned";
+    FAIL() << "the key set cannot sign: the probe is unsigned";
 #endif
     vntest::PrivateSuite suite(L"held");
     ASSERT_TRUE(suite.CopyIn(ProbePath(), L"Guarded.dll"));

@@ -1,0 +1,2 @@
+# A test that cannot run on this build: fails with the reason given (-DWHY=...).
+message(FATAL_ERROR "${WHY}")
