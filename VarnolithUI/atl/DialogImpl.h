@@ -35,8 +35,11 @@ public:
     {
         m_modal = true;
         CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_INITDIALOG);
-        return ::DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
-                                 owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
+        const INT_PTR result = ::DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
+                                                 owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
+        if (SettleCreation(creation))
+            m_hWnd = nullptr;
+        return result;
     }
 
     // A modeless dialog; null when it could not be made.
@@ -44,8 +47,11 @@ public:
     {
         m_modal = false;
         CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_INITDIALOG);
-        return ::CreateDialogParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
-                                    owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
+        const HWND hwnd = ::CreateDialogParamW(ModuleInstance(), MAKEINTRESOURCEW(m_templateId),
+                                               owner ? owner : ::GetActiveWindow(), &CDialogImpl::StartDialogProc, 0);
+        if (SettleCreation(creation))
+            m_hWnd = nullptr;
+        return hwnd;
     }
 
     BOOL EndDialog(INT_PTR result) { return m_hWnd ? ::EndDialog(m_hWnd, result) : FALSE; }

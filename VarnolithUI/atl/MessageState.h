@@ -61,6 +61,20 @@ private:
     bool m_guarded = false;
 };
 
+// When a creation call returns: a window that took its record and was
+// refused while it was made is gone without a believed end, so its binding
+// and guard go here. TRUE then: the object was not finished, its creator
+// still owns it.
+inline bool SettleCreation(const CreationScope& creation) noexcept
+{
+    const HWND made = creation.Window();
+    if (!made || ::IsWindow(made) || !IsBoundWindow(made))
+        return false;
+    UnguardWindow(made);
+    ReleaseWindowObject(made);
+    return true;
+}
+
 // Runs the class's message map. Nothing leaves a window procedure: a
 // handler that throws counts as not having handled the message.
 template <class T>

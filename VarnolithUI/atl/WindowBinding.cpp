@@ -134,6 +134,12 @@ CreationScope::~CreationScope()
     BindingTable::Get().Close(this);
 }
 
+HWND CreationScope::Window() const noexcept
+{
+    CritSecLock lock(BindingTable::Get().cs);
+    return m_hwnd;
+}
+
 void* FindWindowObject(HWND hwnd, const void* kind, bool* bound) noexcept
 {
     return BindingTable::Get().Find(hwnd, kind, bound);

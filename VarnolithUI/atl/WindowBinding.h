@@ -26,6 +26,9 @@ public:
     CreationScope(const CreationScope&) = delete;
     CreationScope& operator=(const CreationScope&) = delete;
 
+    // The window that took this record; null while none has.
+    HWND Window() const noexcept;
+
 private:
     friend struct BindingTable;
     const void* m_kind;

@@ -33,9 +33,12 @@ public:
         if (!Register())
             return nullptr;
         CreationScope creation(Kind(), static_cast<T*>(this), AWAIT_NCCREATE | AWAIT_CREATE);
-        return ::CreateWindowExW(exStyle, T::GetWndClassName(), title, style, rect.left, rect.top,
-                                 rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
-                                 ClassInstance(), nullptr);
+        const HWND hwnd = ::CreateWindowExW(exStyle, T::GetWndClassName(), title, style, rect.left, rect.top,
+                                            rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
+                                            ClassInstance(), nullptr);
+        if (SettleCreation(creation))
+            m_hWnd = nullptr;
+        return hwnd;
     }
 
     BOOL DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }

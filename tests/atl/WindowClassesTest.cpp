@@ -28,6 +28,11 @@ public:
 
     BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result)
     {
+        if (msg == failAt) {
+            failedHwnd = hwnd;
+            result = msg == WM_CREATE ? -1 : FALSE;
+            return TRUE;
+        }
         if (msg == WM_CREATE) {
             sawCreateWithThis = m_hWnd == hwnd;
             ++creates;
@@ -49,6 +54,8 @@ public:
     }
     void OnFinalMessage(HWND) { finished = true; }
 
+    UINT failAt = 0; // the creation message that refuses the window
+    HWND failedHwnd = nullptr;
     bool sawCreateWithThis = false;
     bool finished = false;
     bool finishedInsideHandler = true;
@@ -341,6 +348,23 @@ TEST(WindowImpl, SentLifecycleMessagesNeitherRebindNorEndTheObject)
         EXPECT_EQ(t.destroys, 1);
     }
     EXPECT_EQ(layer.seen, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+}
+
+// A window refused while it is made is gone when Create returns: its handle
+// names no object any more.
+TEST(WindowImpl, AWindowRefusedWhileMadeLeavesNoBinding)
+{
+    ASSERT_TRUE(vntest::UseLibraryModule());
+    RECT r{0, 0, 100, 100};
+    for (UINT failAt : {static_cast<UINT>(WM_NCCREATE), static_cast<UINT>(WM_CREATE)}) {
+        SCOPED_TRACE(failAt);
+        TestWindow window;
+        window.failAt = failAt;
+        EXPECT_EQ(window.Create(nullptr, r, L"w", WS_POPUP), nullptr);
+        ASSERT_NE(window.failedHwnd, nullptr);
+        EXPECT_FALSE(::IsWindow(window.failedHwnd));
+        EXPECT_FALSE(atl::IsBoundWindow(window.failedHwnd));
+    }
 }
 
 TEST(WindowImpl, EveryRealEndFinishesTheObject)
